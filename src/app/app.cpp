@@ -1,0 +1,97 @@
+#include "app/app.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/content_check.h"
+#include "app/headless_host.h"
+#include "app/options.h"
+#include "app/script.h"
+#include "app/session.h"
+#include "platform/headless/recording_audio.h"
+#include "platform/sdl/sdl_device.h"
+
+namespace fv {
+
+namespace {
+
+int runCheck(const SessionPaths& paths) {
+  int scenes = 0;
+  auto findings = checkContent(paths.content, paths.sounds, scenes);
+  for (const auto& f : findings) std::cout << f << "\n";
+  if (!findings.empty()) {
+    std::cout << "content check: " << findings.size() << " problem(s) in " << scenes
+              << " scene(s)\n";
+    return 1;
+  }
+  std::cout << "content check: " << scenes << " scene(s), no problems\n";
+  return 0;
+}
+
+int runHeadless(const Options& options, const SessionPaths& paths, Log& log) {
+  std::vector<ScriptCommand> commands;
+  if (options.script) {
+    std::ifstream in(*options.script, std::ios::binary);
+    if (!in) {
+      std::cerr << "frostvale: cannot read script " << options.script->string() << "\n";
+      return 2;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string error;
+    auto parsed = parseScript(ss.str(), error);
+    if (!parsed) {
+      std::cerr << error << "\n";
+      return 1;
+    }
+    commands = std::move(*parsed);
+  }
+  headless::RecordingAudio audio;
+  sdl::SdlDevice device(log, options.japanese, options.offline);
+  HeadlessHost host(options, paths, log, audio, device);
+  std::string error;
+  if (!host.start(error)) {
+    std::cerr << "frostvale: " << error << "\n";
+    return 1;
+  }
+  host.frame();
+  if (!commands.empty()) {
+    ScriptRunner runner(host);
+    if (!runner.run(commands, std::cerr)) return 1;
+  }
+  if (options.screenshot && !host.screenshot(*options.screenshot, error)) {
+    std::cerr << "frostvale: " << error << "\n";
+    return 1;
+  }
+  host.session().closeApp();
+  return 0;
+}
+
+}  // namespace
+
+int runApp(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = parseOptions(args, error);
+  if (!options) {
+    std::cerr << "frostvale: " << error << "\n";
+    return 2;
+  }
+  if (options->help) {
+    std::cout << usageText();
+    return 0;
+  }
+  SessionPaths paths = defaultPaths(*options);
+  if (options->check) return runCheck(paths);
+
+  Log log;
+  // Outside scripts (which check the lines themselves) every debug line also goes to the
+  // console, which is where a developer reads it.
+  if (!options->script) log.setSink([](const std::string& line) { std::clog << line << "\n"; });
+  if (options->headless || options->script) return runHeadless(*options, paths, log);
+  std::cerr << "frostvale: the window is not built into this binary yet; use --headless\n";
+  return 2;
+}
+
+}  // namespace fv

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "engine/engine.h"
+
+namespace fv {
+
+// The font the game ships with: Japanese-capable, so both languages render from it.
+std::filesystem::path gameFontPath();
+
+// Writes a PNG of what the player sees now, drawn at the canvas size with the software
+// renderer, without a window.
+bool writeScreenshot(const Engine& engine, const std::filesystem::path& content,
+                     const std::filesystem::path& file, Log& log, std::string& why);
+
+}  // namespace fv

@@ -1,0 +1,59 @@
+#include "app/session.h"
+
+#include "game/register.h"
+#include "platform/pref_path.h"
+#include "ui/register.h"
+
+#ifndef FV_CONTENT_DIR
+#define FV_CONTENT_DIR "content"
+#endif
+#ifndef FV_SOUNDS_DIR
+#define FV_SOUNDS_DIR "sounds"
+#endif
+
+namespace fv {
+
+SessionPaths defaultPaths(const Options& options) {
+  SessionPaths p;
+  p.content = options.content ? *options.content : std::filesystem::path(FV_CONTENT_DIR);
+  p.sounds = std::filesystem::path(FV_SOUNDS_DIR);
+  p.saveDir = options.saveDir ? *options.saveDir : playerDataFolder();
+  return p;
+}
+
+void registerAllBehaviours(Registry& registry) {
+  registerGameBehaviours(registry);
+  registerUiBehaviours(registry);
+}
+
+Session::Session(const SessionPaths& paths, Log& log, AudioOut& audio, Device& device, Clock& clock)
+    : log_(log) {
+  registerAllBehaviours(registry_);
+  save_ = std::make_unique<SaveStore>(paths.saveDir, log);
+  service_ = std::make_unique<StoreService>(*save_);
+  ContentPaths content{paths.content, paths.sounds};
+  engine_ = std::make_unique<Engine>(
+      EngineServices{log, clock, *service_, audio, device, registry_, content});
+  engine_->setRestoreHook([this](Scene& scene) { service_->restore(scene); });
+  engine_->setAutoSaveHook([this](Scene& scene) { service_->autoSaveIfChanged(scene); });
+}
+
+Session::~Session() {
+  // The engine's scene goes first: its behaviours may still hold the store.
+  engine_.reset();
+}
+
+bool Session::start(const std::string& scene, std::string& error) {
+  if (!engine_->loadSceneNow(scene)) {
+    error = engine_->lastError();
+    return false;
+  }
+  return true;
+}
+
+void Session::closeApp() {
+  if (Scene* s = engine_->scene()) service_->autoSaveIfChanged(*s);
+  save_->flush();
+}
+
+}  // namespace fv

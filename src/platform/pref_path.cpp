@@ -1,0 +1,15 @@
+#include "platform/pref_path.h"
+
+#include <SDL.h>
+
+namespace fv {
+
+std::filesystem::path playerDataFolder() {
+  char* base = SDL_GetPrefPath("Frostvale", "Frostvale");
+  if (!base) return std::filesystem::path("save");
+  std::filesystem::path p(base);
+  SDL_free(base);
+  return p;
+}
+
+}  // namespace fv

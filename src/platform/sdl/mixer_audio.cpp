@@ -1,0 +1,139 @@
+#include "platform/sdl/mixer_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <system_error>
+
+#include "platform/sdl/names.h"
+
+namespace fv::sdl {
+namespace {
+
+// Channels 0 .. kLoopChannels - 1 are kept for loops; the rest take one-shots.
+constexpr int kLoopChannels = 8;
+constexpr int kOneShotChannels = 24;
+// The channel group of the one-shot channels, to find the oldest when all are busy.
+constexpr int kOneShotGroup = 1;
+
+}  // namespace
+
+std::unique_ptr<MixerAudio> MixerAudio::open(std::filesystem::path soundsDir, Log& log,
+                                             std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(soundsDir, ec)) {
+    error = "audio: sound folder " + quoteForLog(soundsDir.string()) + " is not a folder";
+    log.write(error);
+    return nullptr;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = std::string("audio: no audio device (") + SDL_GetError() + ")";
+    log.write(error);
+    return nullptr;
+  }
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    error = std::string("audio: no audio device (") + Mix_GetError() + ")";
+    log.write(error);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  Mix_AllocateChannels(kLoopChannels + kOneShotChannels);
+  Mix_ReserveChannels(kLoopChannels);
+  Mix_GroupChannels(kLoopChannels, kLoopChannels + kOneShotChannels - 1, kOneShotGroup);
+  const char* driver = SDL_GetCurrentAudioDriver();
+  log.write(std::string("audio: mixer open on driver ") + (driver ? driver : "unknown"));
+  return std::unique_ptr<MixerAudio>(new MixerAudio(std::move(soundsDir), log));
+}
+
+MixerAudio::MixerAudio(std::filesystem::path soundsDir, Log& log)
+    : dir_(std::move(soundsDir)), log_(log) {}
+
+MixerAudio::~MixerAudio() {
+  Mix_HaltChannel(-1);
+  for (auto& [name, c] : chunks_) Mix_FreeChunk(c);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerAudio::chunk(const std::string& clip) {
+  if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
+  if (failed_.count(clip)) return nullptr;
+  std::string why;
+  Mix_Chunk* loaded = nullptr;
+  if (!nameStaysBelowFolder(clip)) {
+    why = "is not a file below the sound folder";
+  } else {
+    loaded = Mix_LoadWAV((dir_ / clip).string().c_str());
+    if (!loaded) why = std::string("cannot be loaded: ") + Mix_GetError();
+  }
+  if (!loaded) {
+    failed_.insert(clip);
+    log_.write("audio: clip " + quoteForLog(clip) + " " + why);
+    return nullptr;
+  }
+  chunks_.emplace(clip, loaded);
+  return loaded;
+}
+
+void MixerAudio::playOneShot(const std::string& clip) {
+  if (paused_) return;
+  Mix_Chunk* c = chunk(clip);
+  if (!c) return;
+  if (Mix_PlayChannel(-1, c, 0) >= 0) return;
+  const int oldest = Mix_GroupOldest(kOneShotGroup);
+  if (oldest >= 0) Mix_PlayChannel(oldest, c, 0);
+}
+
+void MixerAudio::startLoop(int loopId, const std::string& clip) {
+  auto it = loops_.find(loopId);
+  if (it != loops_.end() && it->second.clip == clip && Mix_Playing(it->second.channel)) return;
+  Mix_Chunk* c = chunk(clip);
+  if (!c) return;
+  int channel = -1;
+  if (it != loops_.end()) {
+    channel = it->second.channel;
+    Mix_HaltChannel(channel);
+  } else {
+    for (int candidate = 0; candidate < kLoopChannels && channel < 0; ++candidate) {
+      bool taken = false;
+      for (const auto& [id, loop] : loops_) taken = taken || loop.channel == candidate;
+      if (!taken) channel = candidate;
+    }
+    if (channel < 0) {
+      log_.write("audio: no free loop channel for clip " + quoteForLog(clip) + " (loop " +
+                 std::to_string(loopId) + ")");
+      return;
+    }
+  }
+  if (Mix_PlayChannel(channel, c, -1) < 0) {
+    log_.write("audio: loop " + quoteForLog(clip) + " cannot play: " + Mix_GetError());
+    loops_.erase(loopId);
+    return;
+  }
+  if (paused_) Mix_Pause(channel);
+  loops_[loopId] = {channel, clip};
+}
+
+void MixerAudio::stopLoop(int loopId) {
+  auto it = loops_.find(loopId);
+  if (it == loops_.end()) return;
+  Mix_HaltChannel(it->second.channel);
+  loops_.erase(it);
+}
+
+void MixerAudio::setPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (paused) {
+    Mix_Pause(-1);
+  } else {
+    Mix_Resume(-1);
+  }
+}
+
+int MixerAudio::loopChannel(int loopId) const {
+  auto it = loops_.find(loopId);
+  return it == loops_.end() ? -1 : it->second.channel;
+}
+
+}  // namespace fv::sdl

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/services.h"
+
+struct Mix_Chunk;
+
+namespace fv::sdl {
+
+// Sound through SDL2_mixer: one-shot clips on free channels over whatever plays, and each loop
+// on a channel of its own, kept apart from the one-shots. Clips are files in the sounds folder
+// (e.g. "click.wav"), loaded on first use and kept.
+class MixerAudio : public AudioOut {
+ public:
+  // Opens the audio device; null with `error` (also logged, one line) when there is none.
+  static std::unique_ptr<MixerAudio> open(std::filesystem::path soundsDir, Log& log,
+                                          std::string& error);
+  ~MixerAudio() override;
+  MixerAudio(const MixerAudio&) = delete;
+  MixerAudio& operator=(const MixerAudio&) = delete;
+
+  void playOneShot(const std::string& clip) override;
+  // Starting the clip a loop already plays changes nothing; another clip replaces it.
+  void startLoop(int loopId, const std::string& clip) override;
+  void stopLoop(int loopId) override;
+  // While paused, loops keep their place and new one-shots are dropped.
+  void setPaused(bool paused) override;
+
+  bool paused() const { return paused_; }
+  // The mixer channel a loop plays on, or -1.
+  int loopChannel(int loopId) const;
+
+ private:
+  MixerAudio(std::filesystem::path soundsDir, Log& log);
+  // The loaded clip, or null (logged once per clip) when it cannot be loaded.
+  Mix_Chunk* chunk(const std::string& clip);
+
+  std::filesystem::path dir_;
+  Log& log_;
+  std::map<std::string, Mix_Chunk*> chunks_;
+  std::set<std::string> failed_;
+  // Loop id to its reserved channel and clip.
+  struct Loop {
+    int channel = -1;
+    std::string clip;
+  };
+  std::map<int, Loop> loops_;
+  bool paused_ = false;
+};
+
+}  // namespace fv::sdl

@@ -1,0 +1,352 @@
+#include "platform/sdl/painter.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <system_error>
+
+#include "platform/sdl/names.h"
+
+namespace fv::sdl {
+namespace {
+
+// The pixel size the font is first opened at, to find out early that it cannot be used.
+constexpr int kProbeFontSize = 28;
+
+std::uint8_t channel(float value) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color toSdl(const Color& c) {
+  return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+int roundPixels(float value) {
+  return static_cast<int>(std::lround(value));
+}
+
+// An offset in screen pixels (y down) turned counter-clockwise on screen by `degrees`.
+SDL_FPoint turned(float x, float y, float degrees) {
+  if (degrees == 0) return {x, y};
+  const float rad = degrees * 3.14159265358979f / 180.0f;
+  const float c = std::cos(rad);
+  const float s = std::sin(rad);
+  return {x * c + y * s, -x * s + y * c};
+}
+
+int ttfAlign(TextAlign align) {
+  switch (align) {
+    case TextAlign::Left:
+      return TTF_WRAPPED_ALIGN_LEFT;
+    case TextAlign::Right:
+      return TTF_WRAPPED_ALIGN_RIGHT;
+    case TextAlign::Center:
+      break;
+  }
+  return TTF_WRAPPED_ALIGN_CENTER;
+}
+
+// Draws a texture of w x h pixels centred on (cx, cy), turned and mirrored as asked. Unturned
+// textures land on whole pixels so that they stay crisp.
+void copy(SDL_Renderer* renderer, const CachedTexture& tex, const Color& tint, float cx, float cy,
+          float w, float h, float rotation, SDL_RendererFlip flip) {
+  const SDL_Color c = toSdl(tint);
+  SDL_SetTextureColorMod(tex.texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(tex.texture, c.a);
+  SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+  if (rotation == 0) {
+    dst.x = std::round(dst.x);
+    dst.y = std::round(dst.y);
+  }
+  SDL_RenderCopyExF(renderer, tex.texture, nullptr, &dst, -rotation, nullptr, flip);
+}
+
+}  // namespace
+
+std::unique_ptr<Painter> Painter::create(SDL_Renderer* renderer, const WindowConfig& config,
+                                         Log& log, std::string& error) {
+  if (!renderer) {
+    error = "no renderer to draw with";
+    return nullptr;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_directory(config.artDir, ec)) {
+    error = "art folder \"" + config.artDir.string() + "\" is not a folder";
+    return nullptr;
+  }
+  if (TTF_Init() != 0) {
+    error = std::string("cannot start the font renderer: ") + TTF_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<Painter> painter(new Painter(renderer, config, log));
+  if (!painter->font(kProbeFontSize)) {
+    error = "cannot open font \"" + config.fontPath.string() + "\": " + TTF_GetError();
+    return nullptr;
+  }
+  return painter;
+}
+
+Painter::Painter(SDL_Renderer* renderer, const WindowConfig& config, Log& log)
+    : renderer_(renderer),
+      config_(config),
+      log_(log),
+      cache_(config.textureBudgetBytes),
+      worker_(std::make_unique<SvgWorker>(config.artDir)) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    const int limit = std::min(info.max_texture_width > 0 ? info.max_texture_width : 4096,
+                               info.max_texture_height > 0 ? info.max_texture_height : 4096);
+    maxTexture_ = std::min(limit, 4096);
+  }
+}
+
+Painter::~Painter() {
+  worker_.reset();
+  cache_.clear();
+  for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+  TTF_Quit();
+}
+
+Letterbox Painter::letterbox() const {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return fitCanvas(w, h);
+}
+
+RenderStats Painter::stats() const {
+  RenderStats s = stats_;
+  s.evictions = cache_.evictions();
+  s.cacheBytes = cache_.bytes();
+  return s;
+}
+
+void Painter::resetTextures() {
+  cache_.clear();
+}
+
+void Painter::pictureSize(Vec2 canvasSize, float scale, int& w, int& h) const {
+  float pw = std::abs(canvasSize.x) * scale;
+  float ph = std::abs(canvasSize.y) * scale;
+  const float longest = std::max(pw, ph);
+  if (longest > static_cast<float>(maxTexture_)) {
+    pw *= static_cast<float>(maxTexture_) / longest;
+    ph *= static_cast<float>(maxTexture_) / longest;
+  }
+  w = roundPixels(pw);
+  h = roundPixels(ph);
+}
+
+void Painter::prefetch(const std::vector<PrefetchRequest>& requests) {
+  collectFinished();
+  const float scale = letterbox().scale;
+  std::vector<PictureJob> jobs;
+  for (const auto& request : requests) {
+    PictureJob job{request.picture, 0, 0};
+    pictureSize(request.canvasSize, scale, job.width, job.height);
+    if (job.width < 1 || job.height < 1 || failedPictures_.count(job.picture)) continue;
+    if (cache_.contains({TextureKey::Kind::Picture, job.picture, job.width, job.height, 0})) {
+      continue;
+    }
+    if (std::find(jobs.begin(), jobs.end(), job) == jobs.end()) jobs.push_back(std::move(job));
+  }
+  worker_->request(std::move(jobs));
+}
+
+bool Painter::waitForPrefetch(int timeoutMs) {
+  const bool idle = worker_->waitIdle(timeoutMs);
+  collectFinished();
+  return idle;
+}
+
+void Painter::collectFinished() {
+  for (auto& result : worker_->takeFinished()) {
+    if (!result.surface) {
+      fail(failedPictures_, result.job.picture, result.error);
+      continue;
+    }
+    TextureKey key{TextureKey::Kind::Picture, result.job.picture, result.job.width,
+                   result.job.height, 0};
+    if (cache_.contains(key)) {
+      SDL_FreeSurface(result.surface);
+      continue;
+    }
+    std::string error;
+    if (adopt(std::move(key), result.surface, error)) {
+      ++stats_.rasterisedAhead;
+    } else {
+      fail(failedPictures_, result.job.picture, error);
+    }
+  }
+}
+
+const CachedTexture* Painter::adopt(TextureKey key, SDL_Surface* surface, std::string& error) {
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  const int w = surface->w;
+  const int h = surface->h;
+  SDL_FreeSurface(surface);
+  if (!texture) {
+    error = quoteForLog(key.name) + " cannot become a texture: " + SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return cache_.insert(std::move(key), texture, w, h);
+}
+
+void Painter::fail(std::set<std::string>& failed, const std::string& name, const std::string& why) {
+  if (failed.insert(name).second) log_.write(why);
+}
+
+TTF_Font* Painter::font(int pixelSize) {
+  if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(config_.fontPath.string().c_str(), pixelSize);
+  if (f) fonts_.emplace(pixelSize, f);
+  return f;
+}
+
+const CachedTexture* Painter::pictureTexture(const std::string& picture, int w, int h) {
+  TextureKey key{TextureKey::Kind::Picture, picture, w, h, 0};
+  if (const CachedTexture* hit = cache_.find(key)) {
+    ++stats_.cacheHits;
+    return hit;
+  }
+  if (failedPictures_.count(picture)) return nullptr;
+  const PictureJob job{picture, w, h};
+  PictureResult result{job, nullptr, {}};
+  if (auto claimed = worker_->claim(job)) {
+    result = std::move(*claimed);
+  } else {
+    result.surface = rasterisePicture(config_.artDir, picture, w, h, result.error);
+  }
+  ++stats_.rasterisedSync;
+  if (!result.surface) {
+    fail(failedPictures_, picture, result.error);
+    return nullptr;
+  }
+  const CachedTexture* tex = adopt(std::move(key), result.surface, result.error);
+  if (!tex) fail(failedPictures_, picture, result.error);
+  return tex;
+}
+
+const CachedTexture* Painter::textTexture(const DrawItem& item, int fontPx, int wrapPx) {
+  const int align = ttfAlign(item.align);
+  TextureKey key{TextureKey::Kind::Text, item.text, wrapPx, fontPx, align};
+  if (const CachedTexture* hit = cache_.find(key)) {
+    ++stats_.cacheHits;
+    return hit;
+  }
+  if (failedTexts_.count(item.text)) return nullptr;
+  TTF_Font* f = font(fontPx);
+  if (!f) {
+    fail(failedTexts_, item.text,
+         "font " + quoteForLog(config_.fontPath.string()) + " cannot be opened at " +
+             std::to_string(fontPx) + " px for text " + quoteForLog(item.text) + ": " +
+             TTF_GetError());
+    return nullptr;
+  }
+  TTF_SetFontWrappedAlign(f, align);
+  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
+      f, item.text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapPx));
+  if (!surface) {
+    fail(failedTexts_, item.text,
+         "text " + quoteForLog(item.text) + " cannot be rendered: " + TTF_GetError());
+    return nullptr;
+  }
+  std::string error;
+  const CachedTexture* tex = adopt(std::move(key), surface, error);
+  if (!tex) fail(failedTexts_, item.text, "text " + error);
+  return tex;
+}
+
+void Painter::paint(const DrawList& list) {
+  collectFinished();
+  const Letterbox box = letterbox();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, kBarRed, kBarGreen, kBarBlue, 255);
+  SDL_RenderClear(renderer_);
+  if (box.scale <= 0) return;
+  const PixelRect canvas = canvasPixelRect(box);
+  const SDL_Rect clip{canvas.x, canvas.y, canvas.w, canvas.h};
+  SDL_RenderSetClipRect(renderer_, &clip);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  for (const DrawItem& item : list) {
+    switch (item.kind) {
+      case DrawItem::Kind::Picture:
+        drawPicture(item, box);
+        break;
+      case DrawItem::Kind::Fill:
+        drawFill(item, box);
+        break;
+      case DrawItem::Kind::Text:
+        drawText(item, box);
+        break;
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Painter::drawPicture(const DrawItem& item, const Letterbox& box) {
+  if (item.picture.empty()) return;
+  int w = 0;
+  int h = 0;
+  pictureSize(item.size, box.scale, w, h);
+  if (w < 1 || h < 1) return;
+  const CachedTexture* tex = pictureTexture(item.picture, w, h);
+  if (!tex) return;
+  const Vec2 c = canvasToPixel(box, item.centre);
+  int flip = SDL_FLIP_NONE;
+  if (item.size.x < 0) flip |= SDL_FLIP_HORIZONTAL;
+  if (item.size.y < 0) flip |= SDL_FLIP_VERTICAL;
+  copy(renderer_, *tex, item.color, c.x, c.y, std::abs(item.size.x) * box.scale,
+       std::abs(item.size.y) * box.scale, item.rotation, static_cast<SDL_RendererFlip>(flip));
+}
+
+void Painter::drawFill(const DrawItem& item, const Letterbox& box) {
+  const SDL_Color color = toSdl(item.color);
+  if (color.a == 0) return;
+  const Vec2 c = canvasToPixel(box, item.centre);
+  const float hw = std::abs(item.size.x) * box.scale / 2;
+  const float hh = std::abs(item.size.y) * box.scale / 2;
+  if (item.rotation == 0) {
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    const SDL_FRect rect{c.x - hw, c.y - hh, hw * 2, hh * 2};
+    SDL_RenderFillRectF(renderer_, &rect);
+    return;
+  }
+  const std::array<SDL_FPoint, 4> corners{
+      turned(-hw, -hh, item.rotation), turned(hw, -hh, item.rotation),
+      turned(hw, hh, item.rotation), turned(-hw, hh, item.rotation)};
+  std::array<SDL_Vertex, 4> vertices{};
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    vertices[i].position = {c.x + corners[i].x, c.y + corners[i].y};
+    vertices[i].color = color;
+  }
+  const std::array<int, 6> indices{0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                     indices.data(), static_cast<int>(indices.size()));
+}
+
+void Painter::drawText(const DrawItem& item, const Letterbox& box) {
+  if (item.text.empty()) return;
+  const int fontPx = roundPixels(item.fontSize * box.scale);
+  const float boxW = std::abs(item.size.x) * box.scale;
+  const int wrapPx = roundPixels(boxW);
+  if (fontPx < 1 || wrapPx < 1) return;
+  const CachedTexture* tex = textTexture(item, fontPx, wrapPx);
+  if (!tex) return;
+  const float tw = static_cast<float>(tex->width);
+  const float th = static_cast<float>(tex->height);
+  float dx = 0;
+  if (item.align == TextAlign::Left) dx = -boxW / 2 + tw / 2;
+  if (item.align == TextAlign::Right) dx = boxW / 2 - tw / 2;
+  const SDL_FPoint offset = turned(dx, 0, item.rotation);
+  const Vec2 c = canvasToPixel(box, item.centre);
+  copy(renderer_, *tex, item.color, c.x + offset.x, c.y + offset.y, tw, th, item.rotation,
+       SDL_FLIP_NONE);
+}
+
+}  // namespace fv::sdl

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/headless_host.h"
+#include "app/script.h"
+#include "app/session.h"
+#include "engine/engine.h"
+#include "platform/headless/fixed_device.h"
+#include "platform/headless/recording_audio.h"
+
+namespace fv::test {
+
+// The real game content, headless, on a save folder of its own.
+class GameFixture {
+ public:
+  explicit GameFixture(std::string scene = "FROSTVALE") {
+    saveDir = std::filesystem::temp_directory_path() /
+              ("fv_game_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    std::filesystem::remove_all(saveDir);
+    options.headless = true;
+    options.scene = std::move(scene);
+    options.saveDir = saveDir;
+    paths = defaultPaths(options);
+    paths.content = std::filesystem::path(FV_SOURCE_DIR) / "content";
+  }
+  ~GameFixture() { std::filesystem::remove_all(saveDir); }
+
+  // Writes a save file by hand, as a player's earlier runs would have left it.
+  void writeSave(const std::string& json) {
+    std::filesystem::create_directories(saveDir);
+    std::ofstream(saveDir / "SaveFile.sav") << json;
+  }
+
+  HeadlessHost& start() {
+    host = std::make_unique<HeadlessHost>(options, paths, log, audio, device);
+    std::string error;
+    if (!host->start(error)) throw std::runtime_error(error);
+    host->frame();
+    return *host;
+  }
+
+  // Runs script text against the running game; returns "" or the failure line.
+  std::string run(const std::string& script) {
+    std::string error;
+    auto commands = parseScript(script, error);
+    if (!commands) return error;
+    std::ostringstream err;
+    ScriptRunner runner(*host);
+    runner.run(*commands, err);
+    return err.str();
+  }
+
+  template <class T>
+  T& behaviour(const std::string& object) {
+    return *host->engine().scene()->find(object)->get<T>();
+  }
+
+  std::filesystem::path saveDir;
+  Options options;
+  SessionPaths paths;
+  Log log;
+  headless::RecordingAudio audio;
+  headless::FixedDevice device{log, false, true};
+  std::unique_ptr<HeadlessHost> host;
+};
+
+}  // namespace fv::test

@@ -1,0 +1,96 @@
+#include "platform/sdl/texture_cache.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace fv::sdl {
+namespace {
+
+// A software renderer on a small surface to make real textures with.
+class TextureCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    target_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(target_, nullptr);
+    renderer_ = SDL_CreateSoftwareRenderer(target_);
+    ASSERT_NE(renderer_, nullptr);
+  }
+  void TearDown() override {
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(target_);
+  }
+
+  SDL_Texture* texture(int size) {
+    return SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size,
+                             size);
+  }
+  static TextureKey picture(const std::string& name, int size = 16) {
+    return {TextureKey::Kind::Picture, name, size, size, 0};
+  }
+
+  SDL_Surface* target_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+};
+
+// A 16 x 16 texture is 1 KiB; the budget holds three.
+constexpr std::size_t kThree = 3 * 16 * 16 * 4;
+
+TEST_F(TextureCacheTest, EvictsTheLeastRecentlyUsedPastTheBudget) {
+  TextureCache cache(kThree);
+  cache.insert(picture("a"), texture(16), 16, 16);
+  cache.insert(picture("b"), texture(16), 16, 16);
+  cache.insert(picture("c"), texture(16), 16, 16);
+  EXPECT_EQ(cache.bytes(), kThree);
+  EXPECT_EQ(cache.evictions(), 0u);
+
+  ASSERT_NE(cache.find(picture("a")), nullptr);  // a is now newer than b
+  cache.insert(picture("d"), texture(16), 16, 16);
+  EXPECT_FALSE(cache.contains(picture("b")));
+  EXPECT_TRUE(cache.contains(picture("a")));
+  EXPECT_TRUE(cache.contains(picture("c")));
+  EXPECT_TRUE(cache.contains(picture("d")));
+  EXPECT_EQ(cache.evictions(), 1u);
+  EXPECT_EQ(cache.bytes(), kThree);
+
+  // contains() is no use: c stays the oldest and goes next.
+  EXPECT_TRUE(cache.contains(picture("c")));
+  cache.insert(picture("e"), texture(16), 16, 16);
+  EXPECT_FALSE(cache.contains(picture("c")));
+  EXPECT_EQ(cache.evictions(), 2u);
+}
+
+TEST_F(TextureCacheTest, KeysDifferBySizeAndKind) {
+  TextureCache cache(kThree * 4);
+  cache.insert(picture("a", 16), texture(16), 16, 16);
+  EXPECT_EQ(cache.find(picture("a", 8)), nullptr);
+  EXPECT_EQ(cache.find({TextureKey::Kind::Text, "a", 16, 16, 0}), nullptr);
+  const CachedTexture* hit = cache.find(picture("a", 16));
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->width, 16);
+  EXPECT_EQ(hit->bytes, 16u * 16u * 4u);
+}
+
+TEST_F(TextureCacheTest, ATextureOverTheBudgetStaysAloneAndReplacingKeepsCount) {
+  TextureCache cache(kThree);
+  cache.insert(picture("a"), texture(16), 16, 16);
+  cache.insert(picture("b"), texture(16), 16, 16);
+  cache.insert(picture("big", 64), texture(64), 64, 64);
+  EXPECT_EQ(cache.size(), 1u);
+  EXPECT_TRUE(cache.contains(picture("big", 64)));
+  EXPECT_EQ(cache.bytes(), 64u * 64u * 4u);
+  EXPECT_EQ(cache.evictions(), 2u);
+
+  cache.insert(picture("big", 64), texture(64), 64, 64);
+  EXPECT_EQ(cache.size(), 1u);
+  EXPECT_EQ(cache.bytes(), 64u * 64u * 4u);
+  EXPECT_EQ(cache.evictions(), 2u);
+
+  cache.clear();
+  EXPECT_EQ(cache.size(), 0u);
+  EXPECT_EQ(cache.bytes(), 0u);
+}
+
+}  // namespace
+}  // namespace fv::sdl
