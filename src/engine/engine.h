@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <typeindex>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,18 @@ class Engine {
   TweenSystem& tweens() { return tweens_; }
   AnimationPlayer& animations() { return *animations_; }
 
+  // --- Services the app adds for the game's components (the advert SDK, settings) ---
+  template <class T>
+  void setService(T* service) {
+    extras_[std::type_index(typeid(T))] = service;
+  }
+  // The service of that kind, or null when the app gave none.
+  template <class T>
+  T* service() const {
+    auto it = extras_.find(std::type_index(typeid(T)));
+    return it == extras_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
   // --- Sound record (what scripts check with `expect sounds`) ---
   void recordSound(const std::string& sourceName) { soundsPlayed_.push_back(sourceName); }
   const std::vector<std::string>& soundsPlayed() const { return soundsPlayed_; }
@@ -158,6 +172,7 @@ class Engine {
   };
   std::vector<Press> presses_;
 
+  std::unordered_map<std::type_index, void*> extras_;
   std::vector<std::string> soundsPlayed_;
   std::vector<std::pair<SoundSource*, bool>> loops_;
   std::uint64_t revisionBias_ = 0;

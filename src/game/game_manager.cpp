@@ -2,6 +2,9 @@
 
 #include <map>
 
+#include "engine/engine.h"
+#include "game/handler_tables.h"
+
 namespace fv {
 
 GameManager::GameManager() = default;
@@ -49,40 +52,111 @@ const BehaviourInfo& GameManager::describe() {
     BehaviourInfo i;
     i.name = "GameManager";
     i.create = [] { return std::make_unique<GameManager>(); };
-    i.fields = {
-        FV_FIELD(GameManager, openPanel),
-        FV_FIELD(GameManager, dollar_item),
-        FV_FIELD(GameManager, emptytoggle),
-        FV_FIELD(GameManager, dollartoggle),
-#define FV_WHEEL_FIELDS(p, wheels, pictures) \
-  FV_FIELD(GameManager, p##Lock), FV_FIELD(GameManager, p##Lockpicture),
-        FV_WHEEL_SETS(FV_WHEEL_FIELDS)
-#undef FV_WHEEL_FIELDS
-            FV_FIELD(GameManager, gamestart),
-        FV_FIELD(GameManager, gotmenu),
-        FV_FIELD(GameManager, waterset),
-        FV_FIELD(GameManager, potset),
-        FV_FIELD(GameManager, fireset),
-        FV_FIELD(GameManager, flowerset),
-        FV_FIELD(GameManager, pillowset1),
-        FV_FIELD(GameManager, pillowset2),
-        FV_FIELD(GameManager, towelset),
-        FV_FIELD(GameManager, oilset),
-        FV_FIELD(GameManager, tonerset1),
-        FV_FIELD(GameManager, tonerset2),
-        FV_FIELD(GameManager, pink1set),
-        FV_FIELD(GameManager, pink2set),
-        FV_FIELD(GameManager, machinelid),
-        FV_FIELD(GameManager, ateegg),
-        FV_FIELD(GameManager, atebread),
-        FV_FIELD(GameManager, atepasta),
-        FV_FIELD(GameManager, atefruit),
-        FV_FIELD(GameManager, atepudding),
-        FV_FIELD(GameManager, atepotato),
+    i.handlers = {
+        FV_HANDLER(GameManager, PushsetBtn), FV_HANDLER(GameManager, PushcloseBtn),
+        FV_HANDLER(GameManager, Pushhowto),  FV_HANDLER(GameManager, Audiostop),
+        FV_HANDLER(GameManager, Audiostart), FV_HANDLER(GameManager, PushBGMoff),
+        FV_HANDLER(GameManager, PushBGMon),  FV_HANDLER(GameManager, Pushitemclose),
+        FV_HANDLER(GameManager, Pushyarn),   FV_HANDLER(GameManager, Pushthread),
     };
+    addMoveHandlers(i.handlers);
+    addInventoryHandlers(i.handlers);
+    addPickupHandlers(i.handlers);
+    addLockHandlers(i.handlers);
+    addTileHandlers(i.handlers);
+    addGroundHandlers(i.handlers, i.routines);
+    addBedroomHandlers(i.handlers, i.routines);
+    addBathHandlers(i.handlers, i.routines);
+    addTrainHandlers(i.handlers, i.routines);
+
+    i.fields.push_back(FV_OPTIONAL_FIELD(GameManager, banneradmob));
+#define FV_OBJECT_FIELD(name) i.fields.push_back(FV_FIELD(GameManager, name));
+    FV_GM_OBJECTS(FV_OBJECT_FIELD)
+    FV_GM_TOGGLES(FV_OBJECT_FIELD)
+#undef FV_OBJECT_FIELD
+#define FV_WHEEL_FIELDS(p, wheels, pictures)            \
+  i.fields.push_back(FV_FIELD(GameManager, p##Lock)); \
+  i.fields.push_back(FV_FIELD(GameManager, p##Lockpicture));
+    FV_WHEEL_SETS(FV_WHEEL_FIELDS)
+#undef FV_WHEEL_FIELDS
+#define FV_FLAG_FIELD(name) i.fields.push_back(FV_FIELD(GameManager, name));
+    FV_GM_FLAGS(FV_FLAG_FIELD)
+#undef FV_FLAG_FIELD
     return i;
   }();
   return info;
 }
+
+namespace {
+
+// Every object and toggle field by name, for the tables that name them.
+const std::map<std::string_view, GameObject* GameManager::*>& objectFields() {
+  static const std::map<std::string_view, GameObject* GameManager::*> fields = {
+#define FV_OBJECT_ENTRY(name) {#name, &GameManager::name},
+      FV_GM_OBJECTS(FV_OBJECT_ENTRY)
+#undef FV_OBJECT_ENTRY
+  };
+  return fields;
+}
+
+const std::map<std::string_view, Toggle* GameManager::*>& toggleFields() {
+  static const std::map<std::string_view, Toggle* GameManager::*> fields = {
+#define FV_TOGGLE_ENTRY(name) {#name, &GameManager::name},
+      FV_GM_TOGGLES(FV_TOGGLE_ENTRY)
+#undef FV_TOGGLE_ENTRY
+  };
+  return fields;
+}
+
+}  // namespace
+
+GameObject* GameManager::object(std::string_view field) const {
+  auto it = objectFields().find(field);
+  return it == objectFields().end() ? nullptr : this->*(it->second);
+}
+
+Toggle* GameManager::toggle(std::string_view field) const {
+  auto it = toggleFields().find(field);
+  return it == toggleFields().end() ? nullptr : this->*(it->second);
+}
+
+KeyStore& GameManager::keyStore() const { return engine().store(); }
+
+void GameManager::apply(const Effects& effects) {
+  for (const Effect& e : effects) {
+    switch (e.kind) {
+      case Effect::Kind::Show:
+        object(e.target)->setActive(true);
+        break;
+      case Effect::Kind::Hide:
+        object(e.target)->setActive(false);
+        break;
+      case Effect::Kind::Write:
+        engine().store().saveBool(std::string(e.target), true);
+        break;
+      case Effect::Kind::PlayClip:
+        if (auto* anim = object(e.target)->get<Animation>()) anim->play(std::string(e.clip));
+        break;
+    }
+  }
+}
+
+GameManager::WheelSetRef GameManager::wheelSet(std::string_view prefix) {
+#define FV_WHEEL_REF(p, wheels, pictures) \
+  if (prefix == #p) return {&GameManager::p##Lock, &GameManager::p##Lockpicture, &GameManager::p##Numbers, pictures};
+  FV_WHEEL_SETS(FV_WHEEL_REF)
+#undef FV_WHEEL_REF
+  return {nullptr, nullptr, nullptr, 0};
+}
+
+int GameManager::wheelCount(std::string_view prefix) {
+#define FV_WHEEL_COUNT(p, wheels, pictures) \
+  if (prefix == #p) return wheels;
+  FV_WHEEL_SETS(FV_WHEEL_COUNT)
+#undef FV_WHEEL_COUNT
+  return 0;
+}
+
+int GameManager::pictureCount(std::string_view prefix) { return wheelSet(prefix).pictureCount; }
 
 }  // namespace fv

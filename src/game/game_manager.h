@@ -2,10 +2,15 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/services.h"
+#include "game/effects.h"
+#include "game/game_objects.h"
 
 namespace fv {
 
@@ -33,6 +38,12 @@ namespace fv {
   X(so2, 1, 6)           \
   X(so3, 1, 6)           \
   X(so4, 1, 6)
+
+// The 21 scene flags, the controller's last fields.
+#define FV_GM_FLAGS(X)                                                                         \
+  X(gamestart) X(gotmenu) X(waterset) X(potset) X(fireset) X(flowerset) X(pillowset1)         \
+  X(pillowset2) X(towelset) X(oilset) X(tonerset1) X(tonerset2) X(pink1set) X(pink2set)       \
+  X(machinelid) X(ateegg) X(atebread) X(atepasta) X(atefruit) X(atepudding) X(atepotato)
 
 // The main scene's controller: holds every scene object the game touches and has one handler
 // per button. Its start-up resets the scene flags, records that a game was started, echoes the
@@ -65,9 +76,13 @@ class GameManager : public Behaviour {
   // The fifteen sources in the order they are declared.
   std::array<SoundSource**, 15> soundSources();
 
-  // --- Scene objects ---
-  GameObject* openPanel = nullptr;
-  GameObject* dollar_item = nullptr;
+  // The banner controller of the scene, if there is one (a GoogleAds2).
+  Behaviour* banneradmob = nullptr;
+
+  // --- Scene objects, by subsystem (game_objects.h) ---
+#define FV_DECLARE_OBJECT(name) GameObject* name = nullptr;
+  FV_GM_OBJECTS(FV_DECLARE_OBJECT)
+#undef FV_DECLARE_OBJECT
 
   // --- Wheel sets: the wheel images and their pictures are scene data; the values are not ---
 #define FV_DECLARE_WHEEL_SET(prefix, wheels, pictures)                      \
@@ -126,39 +141,72 @@ class GameManager : public Behaviour {
   static constexpr int SOD1 = 0, SOD2 = 1, SOD3 = 2, SOD4 = 3, SOD5 = 4, SOD6 = 5;
 
   // --- Item toggles ---
-  Toggle* emptytoggle = nullptr;
-  Toggle* dollartoggle = nullptr;
+#define FV_DECLARE_TOGGLE(name) Toggle* name = nullptr;
+  FV_GM_TOGGLES(FV_DECLARE_TOGGLE)
+#undef FV_DECLARE_TOGGLE
 
   // --- Scene flags: live as long as the scene; start-up resets all but gotmenu ---
-  bool gamestart = false;
-  bool gotmenu = false;
-  bool waterset = false;
-  bool potset = false;
-  bool fireset = false;
-  bool flowerset = false;
-  bool pillowset1 = false;
-  bool pillowset2 = false;
-  bool towelset = false;
-  bool oilset = false;
-  bool tonerset1 = false;
-  bool tonerset2 = false;
-  bool pink1set = false;
-  bool pink2set = false;
-  bool machinelid = false;
-  bool ateegg = false;
-  bool atebread = false;
-  bool atepasta = false;
-  bool atefruit = false;
-  bool atepudding = false;
-  bool atepotato = false;
+#define FV_DECLARE_FLAG(name) bool name = false;
+  FV_GM_FLAGS(FV_DECLARE_FLAG)
+#undef FV_DECLARE_FLAG
 
   // The current value of each wheel, by wheel set (private to the game's code).
   const std::vector<std::int32_t>& wheelValues(const std::string& prefix) const;
 
+  // --- Menu and help ---
+  void PushsetBtn();
+  void PushcloseBtn();
+  void Pushhowto();
+
+  // --- Sound switches ---
+  void Audiostop();
+  void Audiostart();
+  void PushBGMoff();
+  void PushBGMon();
+
+  // --- Inventory ---
+  void Pushitemclose();
+  void Pushyarn();
+  void Pushthread();
+  // The selected item test: the toggle is on, and then the inventory object is shown.
+  static bool selected(const Toggle* toggle, const GameObject* item);
+
+  // The scene object a field of this name holds, or null.
+  GameObject* object(std::string_view field) const;
+  // The item toggle a field of this name holds, or null.
+  Toggle* toggle(std::string_view field) const;
+  KeyStore& keyStore() const;
+  // The engine running the scene (time, log, scene loads), for the area handlers.
+  Engine& gameEngine() const { return engine(); }
+  // Starts one run of one of the controller's timed routines by its name.
+  void startRoutineNamed(std::string_view name) { startRoutine(name); }
+
+  // --- Combination locks ---
+  // The three arrays of one wheel set, and its picture count.
+  struct WheelSetRef {
+    std::vector<GameObject*> GameManager::*lock;
+    std::vector<std::string> GameManager::*pictures;
+    std::vector<std::int32_t> GameManager::*numbers;
+    int pictureCount;
+  };
+  static WheelSetRef wheelSet(std::string_view prefix);
+  static int wheelCount(std::string_view prefix);
+  static int pictureCount(std::string_view prefix);
+  // A wheel button's checker: turns one wheel on by a picture and tests the whole lock.
+  void turnWheel(std::string_view set, int wheel);
+  // Runs the steps of a table row in order.
+  void apply(const Effects& effects);
+  // Shows one view and hides others: the one function every move between views runs.
+  void moveTo(std::string_view shows, const std::vector<std::string_view>& hides);
+
  private:
+  void loadLockAnswers();
   void resetSceneFlags();
   void echoProgressKeys();
   void bindSoundSources();
+
+  // The lock answers of the level data, read at start-up.
+  std::map<std::string, std::vector<int>, std::less<>> answers_;
 
 #define FV_DECLARE_WHEEL_VALUES(prefix, wheels, pictures) \
   std::vector<std::int32_t> prefix##Numbers = std::vector<std::int32_t>(wheels);

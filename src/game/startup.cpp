@@ -19,6 +19,7 @@ void GameManager::start() {
   FV_WHEEL_SETS(FV_ZERO_WHEELS)
 #undef FV_ZERO_WHEELS
   bindSoundSources();
+  loadLockAnswers();
 }
 
 void GameManager::resetSceneFlags() {

@@ -11,8 +11,4 @@ std::vector<std::string> viewNames() {
   return out;
 }
 
-std::optional<std::string> moveTargetOf(const std::string&) {
-  return std::nullopt;
-}
-
 }  // namespace fv

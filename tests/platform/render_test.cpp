@@ -109,6 +109,12 @@ TEST_F(RenderTest, DrawsFillsPicturesAndTextInsideTheLetterbox) {
       fill({200, 200}, {200, 100}, kBerry),
       picture("circle.svg", {360, 560}, {400, 400}),
       picture("items/square.svg", {560, 200}, {160, 160}, color(kGold)),
+      picture("items/square.svg", {160, 400}, {120, 120}, color(kBerry, 0.5f)),
+      [] {
+        DrawItem halfBerry = fill({600, 400}, {120, 120}, kBerry);
+        halfBerry.color.a = 0.5f;
+        return halfBerry;
+      }(),
       text("雪の家から脱出しよう", {360, 1000}, {600, 200}, 48, kPlum),
   };
   const auto image = render(list);
@@ -133,8 +139,12 @@ TEST_F(RenderTest, DrawsFillsPicturesAndTextInsideTheLetterbox) {
   EXPECT_EQ(image->at(270, 450), kSnow);
   EXPECT_EQ(image->at(180, 258), kSnow);
 
-  // The white square takes the tint.
+  // The white square takes the tint, and its alpha: half berry over snow, as a fill at half
+  // alpha is.
+  const Rgb halfBerry{218, 152, 147};
   EXPECT_TRUE(near(image->at(280, 180), kGold)) << image->at(280, 180);
+  EXPECT_TRUE(near(image->at(80, 280), halfBerry, 3)) << image->at(80, 280);
+  EXPECT_TRUE(near(image->at(300, 280), halfBerry, 3)) << image->at(300, 280);
 
   // The Japanese line: ink inside its box, centred, in the label's colour.
   // Nothing else is drawn from y = 530 down, so all ink there is text and must be in the box.
@@ -152,8 +162,9 @@ TEST_F(RenderTest, DrawsFillsPicturesAndTextInsideTheLetterbox) {
   EXPECT_TRUE(plumFound);
 }
 
-TEST_F(RenderTest, AlignsTextInsideItsBox) {
-  // Box 600 x 100 canvas units at the centre: pixels 30 .. 330 across.
+TEST_F(RenderTest, AlignsEveryLineOfTextInsideItsBox) {
+  // Box 600 x 200 canvas units at the centre: pixels 30 .. 330 across, 350 .. 450 down. Two
+  // lines of different lengths, so that each line must be aligned, not just the block.
   struct Case {
     TextAlign align;
     const char* name;
@@ -162,23 +173,29 @@ TEST_F(RenderTest, AlignsTextInsideItsBox) {
                        Case{TextAlign::Right, "right"}}) {
     SCOPED_TRACE(c.name);
     const auto image =
-        render({background(), text("Frost", {360, 640}, {600, 100}, 40, hex(0), c.align)});
-    const test::Ink ink = test::inkIn(*image, kSnow, 0, 80, 360, 720);
-    ASSERT_GT(ink.count, 50);
-    EXPECT_GE(ink.left, 30);
-    EXPECT_LE(ink.right, 330);
-    switch (c.align) {
-      case TextAlign::Left:
-        EXPECT_LE(ink.left, 36);
-        break;
-      case TextAlign::Right:
-        EXPECT_GE(ink.right, 324);
-        break;
-      case TextAlign::Center:
-        EXPECT_NEAR((ink.left + ink.right) / 2.0, 180, 4);
-        break;
+        render({background(), text("Frostvale\nA", {360, 640}, {600, 200}, 40, hex(0), c.align)});
+    const test::Ink all = test::inkIn(*image, kSnow, 0, 80, 360, 720);
+    ASSERT_GT(all.count, 50);
+    EXPECT_GE(all.left, 30);
+    EXPECT_LE(all.right, 330);
+    EXPECT_NEAR((all.top + all.bottom) / 2.0, 400, 6);
+    const int middle = (all.top + all.bottom) / 2;
+    const test::Ink lines[] = {test::inkIn(*image, kSnow, 0, all.top, 360, middle),
+                               test::inkIn(*image, kSnow, 0, middle, 360, all.bottom + 1)};
+    for (const test::Ink& line : lines) {
+      ASSERT_GT(line.count, 10);
+      switch (c.align) {
+        case TextAlign::Left:
+          EXPECT_LE(line.left, 36);
+          break;
+        case TextAlign::Right:
+          EXPECT_GE(line.right, 324);
+          break;
+        case TextAlign::Center:
+          EXPECT_NEAR((line.left + line.right) / 2.0, 180, 4);
+          break;
+      }
     }
-    EXPECT_NEAR((ink.top + ink.bottom) / 2.0, 400, 6);
   }
 }
 

@@ -49,6 +49,20 @@ int ttfAlign(TextAlign align) {
   return TTF_WRAPPED_ALIGN_CENTER;
 }
 
+// Whether every pixel of a 32-bit surface with an alpha channel is fully opaque.
+bool isOpaque(const SDL_Surface* surface) {
+  const Uint32 mask = surface->format->Amask;
+  if (mask == 0 || surface->format->BytesPerPixel != 4) return false;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                      y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      if ((row[x] & mask) != mask) return false;
+    }
+  }
+  return true;
+}
+
 // Draws a texture of w x h pixels centred on (cx, cy), turned and mirrored as asked. Unturned
 // textures land on whole pixels so that they stay crisp.
 void copy(SDL_Renderer* renderer, const CachedTexture& tex, const Color& tint, float cx, float cy,
@@ -56,6 +70,8 @@ void copy(SDL_Renderer* renderer, const CachedTexture& tex, const Color& tint, f
   const SDL_Color c = toSdl(tint);
   SDL_SetTextureColorMod(tex.texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(tex.texture, c.a);
+  const bool blend = !tex.opaque || c.a != 255 || rotation != 0;
+  SDL_SetTextureBlendMode(tex.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
   if (rotation == 0) {
     dst.x = std::round(dst.x);
@@ -187,14 +203,14 @@ const CachedTexture* Painter::adopt(TextureKey key, SDL_Surface* surface, std::s
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   const int w = surface->w;
   const int h = surface->h;
+  const bool opaque = isOpaque(surface);
   SDL_FreeSurface(surface);
   if (!texture) {
     error = quoteForLog(key.name) + " cannot become a texture: " + SDL_GetError();
     return nullptr;
   }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  return cache_.insert(std::move(key), texture, w, h);
+  return cache_.insert(std::move(key), texture, w, h, opaque);
 }
 
 void Painter::fail(std::set<std::string>& failed, const std::string& name, const std::string& why) {

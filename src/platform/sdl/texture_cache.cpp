@@ -26,10 +26,10 @@ const CachedTexture* TextureCache::find(const TextureKey& key) {
 }
 
 const CachedTexture* TextureCache::insert(TextureKey key, SDL_Texture* texture, int width,
-                                          int height) {
+                                          int height, bool opaque) {
   if (auto old = index_.find(key); old != index_.end()) erase(old->second);
   const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-  order_.push_front({key, {texture, width, height, bytes}});
+  order_.push_front({key, {texture, width, height, bytes, opaque}});
   index_.emplace(std::move(key), order_.begin());
   bytes_ += bytes;
   while (bytes_ > budget_ && order_.size() > 1) {

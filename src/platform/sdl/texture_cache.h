@@ -33,6 +33,8 @@ struct CachedTexture {
   int width = 0;
   int height = 0;
   std::size_t bytes = 0;
+  // Every pixel is fully opaque, so an untinted, unturned copy needs no blending.
+  bool opaque = false;
 };
 
 // Textures by key, within a byte budget: inserting past the budget destroys the least recently
@@ -51,7 +53,8 @@ class TextureCache {
   bool contains(const TextureKey& key) const { return index_.count(key) != 0; }
   // Takes ownership of a texture of width x height pixels (replacing one with the same key),
   // then evicts down to the budget.
-  const CachedTexture* insert(TextureKey key, SDL_Texture* texture, int width, int height);
+  const CachedTexture* insert(TextureKey key, SDL_Texture* texture, int width, int height,
+                              bool opaque = false);
   // Destroys every texture, e.g. after the render device was lost.
   void clear();
 
