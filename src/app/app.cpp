@@ -32,15 +32,8 @@ int runCheck(const SessionPaths& paths) {
 int runHeadless(const Options& options, const SessionPaths& paths, Log& log) {
   std::vector<ScriptCommand> commands;
   if (options.script) {
-    std::ifstream in(*options.script, std::ios::binary);
-    if (!in) {
-      std::cerr << "frostvale: cannot read script " << options.script->string() << "\n";
-      return 2;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
     std::string error;
-    auto parsed = parseScript(ss.str(), error);
+    auto parsed = parseScriptFile(*options.script, error);
     if (!parsed) {
       std::cerr << error << "\n";
       return 1;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <deque>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -154,6 +155,68 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, s
     out.push_back(std::move(c));
   }
   return out;
+}
+
+namespace {
+
+std::optional<std::vector<ScriptCommand>> parseFileAt(const std::filesystem::path& file,
+                                                      std::string& error, int depth) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot read script " + file.string();
+    return std::nullopt;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  // Include lines are taken out before the rest is parsed, keeping every line's number.
+  std::vector<std::string> lines;
+  std::string raw;
+  while (std::getline(ss, raw)) lines.push_back(raw);
+  std::vector<ScriptCommand> out;
+  std::string chunk;
+  int chunkStart = 1;
+  auto flush = [&](int nextLine) -> bool {
+    auto parsed = parseScript(chunk, error);
+    if (!parsed) {
+      // Line numbers in the chunk count from its start.
+      auto colon = error.find(':');
+      int n = std::stoi(error.substr(5, colon - 5)) + chunkStart - 1;
+      error = file.filename().string() + " line " + std::to_string(n) + error.substr(colon);
+      return false;
+    }
+    for (auto& c : *parsed) {
+      c.line += chunkStart - 1;
+      out.push_back(std::move(c));
+    }
+    chunk.clear();
+    chunkStart = nextLine;
+    return true;
+  };
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    auto words = splitWords(lines[i].substr(0, lines[i].find('#')));
+    if (!words.empty() && words[0] == "include") {
+      if (!flush(static_cast<int>(i) + 2)) return std::nullopt;
+      if (words.size() != 2 || depth > 8) {
+        error = file.filename().string() + " line " + std::to_string(i + 1) + ": " + lines[i] +
+                ": include takes one file (and scripts may nest 8 deep)";
+        return std::nullopt;
+      }
+      auto inner = parseFileAt(file.parent_path() / words[1], error, depth + 1);
+      if (!inner) return std::nullopt;
+      out.insert(out.end(), inner->begin(), inner->end());
+      continue;
+    }
+    chunk += lines[i] + "\n";
+  }
+  if (!flush(static_cast<int>(lines.size()) + 1)) return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::vector<ScriptCommand>> parseScriptFile(const std::filesystem::path& file,
+                                                          std::string& error) {
+  return parseFileAt(file, error, 0);
 }
 
 int ScriptRunner::framesFor(double seconds) {

@@ -22,6 +22,11 @@ struct ScriptCommand {
 // gives an error "line N: <the line>: <why>".
 std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, std::string& error);
 
+// Reads a script file; a line `include FILE` stands for the commands of FILE (a path relative
+// to the including script's folder), so that a walkthrough can continue another.
+std::optional<std::vector<ScriptCommand>> parseScriptFile(const std::filesystem::path& file,
+                                                          std::string& error);
+
 // What a script drives: the running game, and the few things a player does outside it.
 class ScriptHost {
  public:

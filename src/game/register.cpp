@@ -1,11 +1,13 @@
 #include "game/register.h"
 
 #include "game/game_manager.h"
+#include "game/inventory_bar.h"
 
 namespace fv {
 
 void registerGameBehaviours(Registry& registry) {
   registry.add(GameManager::describe());
+  registry.add(InventoryBar::describe());
 }
 
 }  // namespace fv
