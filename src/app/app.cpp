@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "app/script.h"
 #include "app/session.h"
+#include "app/window_host.h"
 #include "platform/headless/recording_audio.h"
 #include "platform/sdl/sdl_device.h"
 
@@ -83,8 +84,7 @@ int runApp(int argc, char** argv) {
   // console, which is where a developer reads it.
   if (!options->script) log.setSink([](const std::string& line) { std::clog << line << "\n"; });
   if (options->headless || options->script) return runHeadless(*options, paths, log);
-  std::cerr << "frostvale: the window is not built into this binary yet; use --headless\n";
-  return 2;
+  return runWindow(*options, paths, log);
 }
 
 }  // namespace fv

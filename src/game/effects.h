@@ -14,9 +14,15 @@ struct Effect {
   std::string_view clip = {};
 };
 
-inline Effect show(std::string_view o) { return {Effect::Kind::Show, o}; }
-inline Effect hide(std::string_view o) { return {Effect::Kind::Hide, o}; }
-inline Effect write(std::string_view key) { return {Effect::Kind::Write, key}; }
+inline Effect show(std::string_view o) {
+  return {Effect::Kind::Show, o};
+}
+inline Effect hide(std::string_view o) {
+  return {Effect::Kind::Hide, o};
+}
+inline Effect write(std::string_view key) {
+  return {Effect::Kind::Write, key};
+}
 inline Effect playClip(std::string_view holder, std::string_view clip) {
   return {Effect::Kind::PlayClip, holder, clip};
 }

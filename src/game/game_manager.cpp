@@ -74,7 +74,7 @@ const BehaviourInfo& GameManager::describe() {
     FV_GM_OBJECTS(FV_OBJECT_FIELD)
     FV_GM_TOGGLES(FV_OBJECT_FIELD)
 #undef FV_OBJECT_FIELD
-#define FV_WHEEL_FIELDS(p, wheels, pictures)            \
+#define FV_WHEEL_FIELDS(p, wheels, pictures)          \
   i.fields.push_back(FV_FIELD(GameManager, p##Lock)); \
   i.fields.push_back(FV_FIELD(GameManager, p##Lockpicture));
     FV_WHEEL_SETS(FV_WHEEL_FIELDS)
@@ -90,7 +90,7 @@ const BehaviourInfo& GameManager::describe() {
 namespace {
 
 // Every object and toggle field by name, for the tables that name them.
-const std::map<std::string_view, GameObject* GameManager::*>& objectFields() {
+const std::map<std::string_view, GameObject * GameManager::*>& objectFields() {
   static const std::map<std::string_view, GameObject* GameManager::*> fields = {
 #define FV_OBJECT_ENTRY(name) {#name, &GameManager::name},
       FV_GM_OBJECTS(FV_OBJECT_ENTRY)
@@ -99,7 +99,7 @@ const std::map<std::string_view, GameObject* GameManager::*>& objectFields() {
   return fields;
 }
 
-const std::map<std::string_view, Toggle* GameManager::*>& toggleFields() {
+const std::map<std::string_view, Toggle * GameManager::*>& toggleFields() {
   static const std::map<std::string_view, Toggle* GameManager::*> fields = {
 #define FV_TOGGLE_ENTRY(name) {#name, &GameManager::name},
       FV_GM_TOGGLES(FV_TOGGLE_ENTRY)
@@ -120,7 +120,9 @@ Toggle* GameManager::toggle(std::string_view field) const {
   return it == toggleFields().end() ? nullptr : this->*(it->second);
 }
 
-KeyStore& GameManager::keyStore() const { return engine().store(); }
+KeyStore& GameManager::keyStore() const {
+  return engine().store();
+}
 
 void GameManager::apply(const Effects& effects) {
   for (const Effect& e : effects) {
@@ -142,8 +144,10 @@ void GameManager::apply(const Effects& effects) {
 }
 
 GameManager::WheelSetRef GameManager::wheelSet(std::string_view prefix) {
-#define FV_WHEEL_REF(p, wheels, pictures) \
-  if (prefix == #p) return {&GameManager::p##Lock, &GameManager::p##Lockpicture, &GameManager::p##Numbers, pictures};
+#define FV_WHEEL_REF(p, wheels, pictures)                                                  \
+  if (prefix == #p)                                                                        \
+    return {&GameManager::p##Lock, &GameManager::p##Lockpicture, &GameManager::p##Numbers, \
+            pictures};
   FV_WHEEL_SETS(FV_WHEEL_REF)
 #undef FV_WHEEL_REF
   return {nullptr, nullptr, nullptr, 0};
@@ -157,6 +161,8 @@ int GameManager::wheelCount(std::string_view prefix) {
   return 0;
 }
 
-int GameManager::pictureCount(std::string_view prefix) { return wheelSet(prefix).pictureCount; }
+int GameManager::pictureCount(std::string_view prefix) {
+  return wheelSet(prefix).pictureCount;
+}
 
 }  // namespace fv

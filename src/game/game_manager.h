@@ -40,10 +40,11 @@ namespace fv {
   X(so4, 1, 6)
 
 // The 21 scene flags, the controller's last fields.
-#define FV_GM_FLAGS(X)                                                                         \
-  X(gamestart) X(gotmenu) X(waterset) X(potset) X(fireset) X(flowerset) X(pillowset1)         \
-  X(pillowset2) X(towelset) X(oilset) X(tonerset1) X(tonerset2) X(pink1set) X(pink2set)       \
-  X(machinelid) X(ateegg) X(atebread) X(atepasta) X(atefruit) X(atepudding) X(atepotato)
+#define FV_GM_FLAGS(X)                                                                             \
+  X(gamestart)                                                                                     \
+  X(gotmenu) X(waterset) X(potset) X(fireset) X(flowerset) X(pillowset1) X(pillowset2) X(towelset) \
+      X(oilset) X(tonerset1) X(tonerset2) X(pink1set) X(pink2set) X(machinelid) X(ateegg)          \
+          X(atebread) X(atepasta) X(atefruit) X(atepudding) X(atepotato)
 
 // The main scene's controller: holds every scene object the game touches and has one handler
 // per button. Its start-up resets the scene flags, records that a game was started, echoes the
@@ -177,9 +178,13 @@ class GameManager : public Behaviour {
   Toggle* toggle(std::string_view field) const;
   KeyStore& keyStore() const;
   // The engine running the scene (time, log, scene loads), for the area handlers.
-  Engine& gameEngine() const { return engine(); }
+  Engine& gameEngine() const {
+    return engine();
+  }
   // Starts one run of one of the controller's timed routines by its name.
-  void startRoutineNamed(std::string_view name) { startRoutine(name); }
+  void startRoutineNamed(std::string_view name) {
+    startRoutine(name);
+  }
 
   // --- Combination locks ---
   // The three arrays of one wheel set, and its picture count.

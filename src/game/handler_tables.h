@@ -21,10 +21,14 @@ void addTrainHandlers(std::vector<HandlerEntry>& handlers, std::vector<RoutineEn
 
 // Registers an area handler written as a free function `void Name(GameManager&)` under its own
 // name, so that names and functions cannot drift.
-#define FV_AREA_HANDLER(fn) \
-  ::fv::HandlerEntry { #fn, [](::fv::Behaviour& b) { fn(static_cast<::fv::GameManager&>(b)); } }
+#define FV_AREA_HANDLER(fn)                                                  \
+  ::fv::HandlerEntry {                                                       \
+#fn, [](::fv::Behaviour & b) { fn(static_cast<::fv::GameManager&>(b)); } \
+  }
 // The same for a timed routine `Routine Name(GameManager&)`.
-#define FV_AREA_ROUTINE(fn) \
-  ::fv::RoutineEntry { #fn, [](::fv::Behaviour& b) { return fn(static_cast<::fv::GameManager&>(b)); } }
+#define FV_AREA_ROUTINE(fn)                                                         \
+  ::fv::RoutineEntry {                                                              \
+#fn, [](::fv::Behaviour & b) { return fn(static_cast<::fv::GameManager&>(b)); } \
+  }
 
 }  // namespace fv

@@ -24,5 +24,4 @@ const std::vector<ItemSlot>& itemSlots();
 // What Pushitemclose hides, in order: every item close-up and the letter.
 const std::vector<std::string_view>& itemCloseOrder();
 
-
 }  // namespace fv

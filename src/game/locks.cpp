@@ -13,31 +13,64 @@ namespace fv {
 const std::vector<LockSpec>& lockTable() {
   using U = LockSpec::UnlockSound;
   static const std::vector<LockSpec> locks = {
-      {"cabinet", {"cabi", "cabi2", "cabi3", "cabi4", "cabi5"}, {},
-       {show("unlock1"), hide("cabilock"), write("Gotcabinet")}, U::OnlyFromSet, "cabi2"},
-      {"flower", {"flo", "flo2", "flo3"}, "Gotbuds", {show("unlock2"), write("Gotdrawer")},
+      {"cabinet",
+       {"cabi", "cabi2", "cabi3", "cabi4", "cabi5"},
+       {},
+       {show("unlock1"), hide("cabilock"), write("Gotcabinet")},
+       U::OnlyFromSet,
+       "cabi2"},
+      {"flower",
+       {"flo", "flo2", "flo3"},
+       "Gotbuds",
+       {show("unlock2"), write("Gotdrawer")},
        U::None},
-      {"stair", {"st"}, "Gotlight", {show("unlock3"), hide("stairlock"), write("Gotstairgift")},
+      {"stair",
+       {"st"},
+       "Gotlight",
+       {show("unlock3"), hide("stairlock"), write("Gotstairgift")},
        U::None},
-      {"oven", {"ov"}, "Gotphoto",
+      {"oven",
+       {"ov"},
+       "Gotphoto",
        {show("unlock4"), hide("ovenlock"), show("openoven"), hide("photo_item"), write("Gotoven")},
        U::Every},
-      {"gift", {"gi"}, {}, {show("unlock5"), show("opengift"), hide("fan_item"), write("Gotgiftlock")},
+      {"gift",
+       {"gi"},
+       {},
+       {show("unlock5"), show("opengift"), hide("fan_item"), write("Gotgiftlock")},
        U::Every},
       {"bed", {"bed"}, "Gotarm", {show("unlock6"), hide("bedlock"), write("Gotbedlock")}, U::Every},
       {"card", {"gt"}, {}, {show("unlock7"), hide("cardlock"), write("Gotcardgift")}, U::Every},
-      {"bath", {"bh"}, "Gotwholememo",
-       {show("unlock8"), hide("bathlock"), hide("greeting_item"), write("Gotbathlock")}, U::Every},
-      {"cane", {"cn"}, "Gotgreeting", {show("unlock9"), hide("canelock"), write("Gotcanelock")},
+      {"bath",
+       {"bh"},
+       "Gotwholememo",
+       {show("unlock8"), hide("bathlock"), hide("greeting_item"), write("Gotbathlock")},
        U::Every},
-      {"bathcabinet", {"sg"}, {}, {show("unlock10"), hide("bathcabilock"), write("Gotbathcabi")},
+      {"cane",
+       {"cn"},
+       "Gotgreeting",
+       {show("unlock9"), hide("canelock"), write("Gotcanelock")},
        U::Every},
-      {"snowgift", {"sn"}, "Gotsnow",
-       {show("unlock11"), hide("snowgiftlock"), write("Gotsnowman")}, U::Every},
-      {"cocoa", {"co"}, "Gotcocoa", {show("unlock12"), hide("cocoalock"), write("Gotcocoalock")},
+      {"bathcabinet",
+       {"sg"},
+       {},
+       {show("unlock10"), hide("bathcabilock"), write("Gotbathcabi")},
        U::Every},
-      {"sofa", {"so", "so2", "so3", "so4"}, {},
-       {playClip("lidmask", "leverAnim"), write("Gotsofalock")}, U::Every},
+      {"snowgift",
+       {"sn"},
+       "Gotsnow",
+       {show("unlock11"), hide("snowgiftlock"), write("Gotsnowman")},
+       U::Every},
+      {"cocoa",
+       {"co"},
+       "Gotcocoa",
+       {show("unlock12"), hide("cocoalock"), write("Gotcocoalock")},
+       U::Every},
+      {"sofa",
+       {"so", "so2", "so3", "so4"},
+       {},
+       {playClip("lidmask", "leverAnim"), write("Gotsofalock")},
+       U::Every},
   };
   return locks;
 }
@@ -45,12 +78,12 @@ const std::vector<LockSpec>& lockTable() {
 const std::vector<WheelButton>& wheelButtons() {
   static const std::vector<WheelButton> buttons = [] {
     std::vector<WheelButton> b = {
-        {"Pushc1", "cabi", 0, "ccNumbers"},     {"Pushcb1", "cabi2", 0, "cc1Numbers"},
-        {"Pushcc1", "cabi3", 0, "cc2Numbers"},  {"Pushcd1", "cabi4", 0, "cc3Numbers"},
-        {"Pushce1", "cabi5", 0, "cc4Numbers"},  {"Pushf1", "flo", 0, "ffNumbers"},
-        {"Pushfb1", "flo2", 0, "ff2Numbers"},   {"Pushfc1", "flo3", 0, "ff3Numbers"},
-        {"Pushso1", "so", 0, "sooNumbers"},     {"Pushso2", "so2", 0, "soo2Numbers"},
-        {"Pushso3", "so3", 0, "soo3Numbers"},   {"Pushso4", "so4", 0, "soo4Numbers"},
+        {"Pushc1", "cabi", 0, "ccNumbers"},    {"Pushcb1", "cabi2", 0, "cc1Numbers"},
+        {"Pushcc1", "cabi3", 0, "cc2Numbers"}, {"Pushcd1", "cabi4", 0, "cc3Numbers"},
+        {"Pushce1", "cabi5", 0, "cc4Numbers"}, {"Pushf1", "flo", 0, "ffNumbers"},
+        {"Pushfb1", "flo2", 0, "ff2Numbers"},  {"Pushfc1", "flo3", 0, "ff3Numbers"},
+        {"Pushso1", "so", 0, "sooNumbers"},    {"Pushso2", "so2", 0, "soo2Numbers"},
+        {"Pushso3", "so3", 0, "soo3Numbers"},  {"Pushso4", "so4", 0, "soo4Numbers"},
     };
     // Locks of one set with several wheels: button n turns wheel n - 1.
     struct Many {
@@ -60,9 +93,9 @@ const std::vector<WheelButton>& wheelButtons() {
       const char* checker;
     };
     static const Many many[] = {
-        {"Pushs", "st", 5, "ssNumbers"},  {"Pusho", "ov", 4, "ooNumbers"},
-        {"Pushn", "gi", 4, "nnNumbers"},  {"Pushb", "bed", 8, "bbNumbers"},
-        {"Pushgt", "gt", 5, "ggNumbers"}, {"Pushbh", "bh", 3, "hhNumbers"},
+        {"Pushs", "st", 5, "ssNumbers"},   {"Pusho", "ov", 4, "ooNumbers"},
+        {"Pushn", "gi", 4, "nnNumbers"},   {"Pushb", "bed", 8, "bbNumbers"},
+        {"Pushgt", "gt", 5, "ggNumbers"},  {"Pushbh", "bh", 3, "hhNumbers"},
         {"Pushcn", "cn", 5, "ccnNumbers"}, {"Pushsg", "sg", 4, "ssgNumbers"},
         {"Pushsn", "sn", 5, "ssnNumbers"}, {"Pushco", "co", 3, "cocoNumbers"},
     };
@@ -208,7 +241,8 @@ void GameManager::turnWheel(std::string_view set, int wheel) {
       if (i >= answer->second.size() || value != answer->second[i++]) return;
   apply(lock->opens);
   using U = LockSpec::UnlockSound;
-  if (lock->unlockSound == U::Every || (lock->unlockSound == U::OnlyFromSet && set == lock->unlockSet))
+  if (lock->unlockSound == U::Every ||
+      (lock->unlockSound == U::OnlyFromSet && set == lock->unlockSet))
     Unlock->playOneShot();
 }
 

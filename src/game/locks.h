@@ -49,5 +49,4 @@ using LockAnswers = std::map<std::string, std::vector<int>, std::less<>>;
 // On a problem returns nullopt with one line in `error` naming the lock and what is wrong.
 std::optional<LockAnswers> parseLockAnswers(const std::string& text, std::string& error);
 
-
 }  // namespace fv

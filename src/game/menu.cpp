@@ -9,8 +9,12 @@ void GameManager::PushsetBtn() {
   engine().store().saveBool("Gotmenu", true);
 }
 
-void GameManager::PushcloseBtn() { menuPanel->setActive(false); }
+void GameManager::PushcloseBtn() {
+  menuPanel->setActive(false);
+}
 
-void GameManager::Pushhowto() { howto->setActive(false); }
+void GameManager::Pushhowto() {
+  howto->setActive(false);
+}
 
 }  // namespace fv

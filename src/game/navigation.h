@@ -23,5 +23,4 @@ const std::vector<MoveRow>& moveTable();
 // The hall's wall arrows, whose buttons lie on the wall they leave.
 bool isWallArrow(std::string_view handler);
 
-
 }  // namespace fv

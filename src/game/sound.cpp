@@ -5,9 +5,9 @@ namespace fv {
 namespace {
 // Both switches invert every effect source's mute flag, in this order.
 void invertMutes(GameManager& gm) {
-  for (SoundSource* s : {gm.Click, gm.Locked, gm.Door, gm.Item, gm.Slide, gm.Unlock, gm.Acc,
-                         gm.Paper, gm.Cabi, gm.Tap, gm.Bite1, gm.Bite2, gm.Water, gm.Cloth,
-                         gm.Lever})
+  for (SoundSource* s :
+       {gm.Click, gm.Locked, gm.Door, gm.Item, gm.Slide, gm.Unlock, gm.Acc, gm.Paper, gm.Cabi,
+        gm.Tap, gm.Bite1, gm.Bite2, gm.Water, gm.Cloth, gm.Lever})
     s->setMute(!s->mute());
 }
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -26,7 +27,10 @@ class GameFixture {
     options.scene = std::move(scene);
     options.saveDir = saveDir;
     paths = defaultPaths(options);
-    paths.content = std::filesystem::path(FV_SOURCE_DIR) / "content";
+    // FV_TEST_CONTENT runs the tests on another copy of the content (e.g. a checkout's).
+    const char* other = std::getenv("FV_TEST_CONTENT");
+    paths.content =
+        other ? std::filesystem::path(other) : std::filesystem::path(FV_SOURCE_DIR) / "content";
   }
   ~GameFixture() { std::filesystem::remove_all(saveDir); }
 

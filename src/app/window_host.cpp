@@ -1,0 +1,219 @@
+#include "app/window_host.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <set>
+
+#include "app/screenshot.h"
+#include "game/navigation.h"
+#include "game/views.h"
+#include "platform/headless/recording_audio.h"
+#include "platform/sdl/mixer_audio.h"
+#include "platform/sdl/sdl_device.h"
+#include "platform/sdl/window.h"
+
+namespace fv {
+
+namespace {
+
+bool callsHandlerLike(const EventBinding& b, const std::string& part) {
+  for (const auto& ref : b.handlers) {
+    std::string name = ref.substr(ref.rfind('.') + 1);
+    std::string lower;
+    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+bool calls(const EventBinding& b, const std::string& handler) {
+  for (const auto& ref : b.handlers)
+    if (ref.size() >= handler.size() &&
+        ref.compare(ref.size() - handler.size(), handler.size(), handler) == 0)
+      return true;
+  return false;
+}
+
+// The shown view of the main scene, or null.
+GameObject* currentView(Scene& scene) {
+  for (const auto& v : viewNames())
+    if (GameObject* o = scene.find(v); o && o->activeInHierarchy()) return o;
+  return nullptr;
+}
+
+// The pictures worth rasterising now: the views one move away and the held items' close-ups.
+std::vector<sdl::PrefetchRequest> picturesAhead(Scene& scene, GameObject* view) {
+  std::vector<PictureNeed> needs;
+  std::set<std::string> targets;
+  for (const auto& b : scene.bindings()) {
+    bool inView = false;
+    for (GameObject* p = b.object; p && !inView; p = p->parent()) inView = p == view;
+    if (!inView) continue;
+    for (const auto& ref : b.handlers)
+      if (auto t = moveTargetOf(ref.substr(ref.rfind('.') + 1))) targets.insert(*t);
+  }
+  for (const auto& t : targets)
+    if (GameObject* o = scene.find(t)) picturesBelow(*o, needs);
+  for (GameObject* o : scene.allObjects()) {
+    const std::string& n = o->name();
+    if (n.size() > 5 && n.compare(n.size() - 5, 5, "_item") == 0 && o->activeSelf())
+      if (GameObject* big = scene.find(n.substr(0, n.size() - 5) + "Big"))
+        picturesBelow(*big, needs);
+  }
+  std::vector<sdl::PrefetchRequest> out;
+  for (auto& n : needs) out.push_back({std::move(n.picture), n.canvasSize});
+  return out;
+}
+
+}  // namespace
+
+void picturesBelow(const GameObject& object, std::vector<PictureNeed>& out) {
+  std::vector<const GameObject*> stack{&object};
+  while (!stack.empty()) {
+    const GameObject* o = stack.back();
+    stack.pop_back();
+    Vec2 s = o->worldScale();
+    Vec2 size{o->size().x * std::abs(s.x), o->size().y * std::abs(s.y)};
+    if (auto* img = o->get<Image>(); img && !img->picture().empty())
+      out.push_back({img->picture(), size});
+    if (auto* spr = o->get<SpriteRenderer>(); spr && !spr->picture().empty())
+      out.push_back({spr->picture(), size});
+    for (const auto& c : o->children()) stack.push_back(c.get());
+  }
+}
+
+GameObject* backKeyTarget(Engine& engine) {
+  Scene* scene = engine.scene();
+  if (!scene) return nullptr;
+  // The topmost shown close button: the last in draw order.
+  auto order = scene->allObjects();
+  GameObject* best = nullptr;
+  std::size_t bestIndex = 0;
+  GameObject* menu = nullptr;
+  for (const auto& b : scene->bindings()) {
+    if (!b.object->activeInHierarchy() || !b.object->get<Button>()) continue;
+    if (calls(b, "PushsetBtn")) menu = b.object;
+    if (!callsHandlerLike(b, "close")) continue;
+    std::size_t index =
+        static_cast<std::size_t>(std::find(order.begin(), order.end(), b.object) - order.begin());
+    if (!best || index > bestIndex) {
+      best = b.object;
+      bestIndex = index;
+    }
+  }
+  return best ? best : menu;
+}
+
+int runWindow(const Options& options, const SessionPaths& paths, Log& log) {
+  sdl::WindowConfig config;
+  config.artDir = paths.content / "art";
+  config.fontPath = gameFontPath();
+  std::string error;
+  auto window = sdl::Window::open(config, log, error);
+  if (!window) {
+    std::cerr << "frostvale: cannot open the window: " << error << "\n";
+    return 1;
+  }
+  // With no sound device the game still plays, silently.
+  std::unique_ptr<AudioOut> audio = sdl::MixerAudio::open(paths.sounds, log, error);
+  if (!audio) audio = std::make_unique<headless::RecordingAudio>();
+  sdl::SdlDevice device(log, options.japanese, options.offline);
+  RealClock clock;
+  int exitCode = 0;
+  {
+    Session session(paths, log, *audio, device, clock);
+    if (!session.start(options.scene, error)) {
+      std::cerr << "frostvale: " << error << "\n";
+      sdl::shutdownSdl();
+      return 1;
+    }
+    Engine& engine = session.engine();
+    std::uint64_t drawn = 0;
+    bool redraw = true;
+    bool changedLastFrame = true;
+    bool screenshotDone = !options.screenshot;
+    GameObject* prefetchedFor = nullptr;
+    std::string prefetchedScene;
+    bool running = true;
+    while (running) {
+      // A still screen sleeps until an event, the next routine's wake-up, or a quarter second
+      // (to follow the network state); anything moving runs at most 60 frames a second.
+      int timeout = 250;
+      if (engine.busy() || changedLastFrame || redraw) {
+        timeout = 16;
+      } else if (double wake = engine.nextWake(); wake >= 0) {
+        timeout = std::clamp(static_cast<int>((wake - engine.time()) * 1000.0), 0, 250);
+      }
+      for (const auto& e : window->events(timeout)) {
+        using T = sdl::InputEvent::Type;
+        switch (e.type) {
+          case T::PointerDown:
+            engine.pointerDown(e.id, e.point);
+            break;
+          case T::PointerMove:
+            engine.pointerMove(e.id, e.point);
+            break;
+          case T::PointerUp:
+            engine.pointerUp(e.id, e.point);
+            break;
+          case T::Back:
+            if (engine.sceneName() == "TitleScene") {
+              session.closeApp();
+              running = false;
+            } else if (GameObject* target = backKeyTarget(engine)) {
+              Vec2 p = centreToCanvas(target->worldPosition());
+              engine.pointerDown(99, p);
+              engine.pointerUp(99, p);
+            }
+            break;
+          case T::Quit:
+            session.closeApp();
+            running = false;
+            break;
+          case T::WillEnterBackground:
+            session.closeApp();
+            audio->setPaused(true);
+            break;
+          case T::DidEnterForeground:
+            audio->setPaused(false);
+            redraw = true;
+            break;
+          case T::Redraw:
+            redraw = true;
+            break;
+        }
+      }
+      if (!running) break;
+      std::uint64_t before = engine.revision();
+      engine.frame();
+      changedLastFrame = engine.revision() != before;
+      if (redraw || engine.revision() != drawn) {
+        window->draw(engine.drawList());
+        drawn = engine.revision();
+        redraw = false;
+      }
+      if (Scene* scene = engine.scene()) {
+        GameObject* view = currentView(*scene);
+        if (view && (view != prefetchedFor || prefetchedScene != scene->name())) {
+          window->prefetch(picturesAhead(*scene, view));
+          prefetchedFor = view;
+          prefetchedScene = scene->name();
+        }
+      }
+      if (!screenshotDone && window->framesPresented() > 0) {
+        if (!window->screenshot(*options.screenshot, error)) {
+          std::cerr << "frostvale: " << error << "\n";
+          exitCode = 1;
+        }
+        screenshotDone = true;
+      }
+    }
+  }
+  window.reset();
+  audio.reset();
+  sdl::shutdownSdl();
+  return exitCode;
+}
+
+}  // namespace fv

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Starts the game in a real window under Xvfb, clicks the title's start button as a player
+# would, and checks that the main scene is on screen: not blank, and not the title any more.
+# Usage: real_window_test.sh FROSTVALE_BINARY CONTENT_DIR WORK_DIR
+set -euo pipefail
+bin=$1 content=$2 work=$3
+rm -rf "$work" && mkdir -p "$work"
+display=:$((90 + RANDOM % 400))
+Xvfb "$display" -screen 0 540x960x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+game=
+cleanup() {
+  [[ -n $game ]] && kill "$game" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+export DISPLAY=$display SDL_AUDIODRIVER=dummy
+# Desktop libraries (the GL driver, D-Bus) keep memory until exit; that is not the game's leak.
+export ASAN_OPTIONS=detect_leaks=0
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+"$bin" --save-dir "$work/save" >"$work/game.log" 2>&1 &
+game=$!
+win=
+for _ in $(seq 100); do
+  win=$(xdotool search --sync --onlyvisible --name Frostvale 2>/dev/null | head -1) && [[ -n $win ]] && break
+  sleep 0.1
+done
+[[ -n $win ]] || { echo "no game window appeared"; cat "$work/game.log"; exit 1; }
+sleep 1
+import -window root "$work/title.png"
+
+# Where the start button is: its canvas point from the title scene, through the letterbox of
+# the window's size.
+read -r cx cy < <(python3 - "$content/scenes/TitleScene.json" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+def walk(objs, ox, oy):
+    for o in objs:
+        x = ox + o.get("pos", [0, 0])[0]; y = oy + o.get("pos", [0, 0])[1]
+        on = o.get("button", {}).get("onClick", "")
+        if isinstance(on, str) and on.endswith(".PushStartButton"):
+            print(360 + x, 640 - y); sys.exit(0)
+        walk(o.get("children", []), x, y)
+walk(doc["objects"], 0, 0)
+sys.exit("no start button in the title scene")
+PY
+)
+eval "$(xdotool getwindowgeometry --shell "$win")"
+scale=$(python3 -c "print(min($WIDTH/720, $HEIGHT/1280))")
+px=$(python3 -c "print(int(($WIDTH-720*$scale)/2 + $cx*$scale))")
+py=$(python3 -c "print(int(($HEIGHT-1280*$scale)/2 + $cy*$scale))")
+xdotool mousemove --window "$win" "$px" "$py" click 1
+sleep 8
+import -window root "$work/main.png"
+
+colours=$(convert "$work/main.png" -format %k info:)
+difference=$(compare -metric AE "$work/title.png" "$work/main.png" null: 2>&1 || true)
+echo "main scene screenshot: $colours colours, $difference pixels differ from the title"
+[[ $colours -gt 8 ]] || { echo "the screen is blank"; exit 1; }
+[[ ${difference%% *} -gt 10000 ]] || { echo "the title is still on screen"; exit 1; }
+grep -q . "$work/save/SaveFile.sav" || { echo "the main scene did not start (no save file)"; exit 1; }
