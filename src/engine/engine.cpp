@@ -53,6 +53,12 @@ bool Engine::activate(const std::string& name) {
   loops_.clear();
   scene_ = std::move(result.scene);
   scene_->setEngine(this);
+  bodies_.clear();
+  for (GameObject* o : scene_->allObjects()) {
+    for (Body2D* b : o->getAll<Body2D>()) bodies_.push_back(b);
+    for (SoundSource* src : o->getAll<SoundSource>())
+      if (src->loop()) loops_.emplace_back(src, false);
+  }
   ++revisionBias_;
 
   if (restoreHook_) restoreHook_(*scene_);
@@ -98,8 +104,8 @@ void Engine::frame() {
   }
   startBehaviours();
   // Physics first, so that what behaviours do this frame (a clamp) is what gets drawn.
-  for (GameObject* o : scene_->allObjects())
-    if (auto* body = o->get<Body2D>(); body && o->activeInHierarchy()) body->physicsStep(delta_);
+  for (Body2D* body : bodies_)
+    if (body->owner().activeInHierarchy()) body->physicsStep(delta_);
   dispatchInput();
   for (Behaviour* b : std::vector<Behaviour*>(scene_->behaviours()))
     if (b->started() && b->owner().activeInHierarchy()) b->update();
@@ -195,24 +201,15 @@ Button* Engine::buttonFor(GameObject* hit) {
 
 void Engine::syncLoops() {
   // A looping source plays exactly while its object is shown.
-  for (GameObject* o : scene_->allObjects()) {
-    for (SoundSource* s : o->getAll<SoundSource>()) {
-      if (!s->loop()) continue;
-      bool shown = o->activeInHierarchy() && !s->mute();
-      auto it =
-          std::find_if(loops_.begin(), loops_.end(), [&](const auto& l) { return l.first == s; });
-      if (it == loops_.end()) {
-        loops_.emplace_back(s, false);
-        it = loops_.end() - 1;
-      }
-      if (shown == it->second) continue;
-      int id = static_cast<int>(it - loops_.begin());
-      if (shown)
-        s_.audio.startLoop(id, s->clip());
-      else
-        s_.audio.stopLoop(id);
-      it->second = shown;
-    }
+  for (std::size_t i = 0; i < loops_.size(); ++i) {
+    auto& [source, playing] = loops_[i];
+    bool shown = source->owner().activeInHierarchy() && !source->mute();
+    if (shown == playing) continue;
+    if (shown)
+      s_.audio.startLoop(static_cast<int>(i), source->clip());
+    else
+      s_.audio.stopLoop(static_cast<int>(i));
+    playing = shown;
   }
 }
 

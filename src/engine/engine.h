@@ -174,6 +174,8 @@ class Engine {
 
   std::unordered_map<std::type_index, void*> extras_;
   std::vector<std::string> soundsPlayed_;
+  // The scene's bodies and looping sources, found once at load (scenes make no objects later).
+  std::vector<Body2D*> bodies_;
   std::vector<std::pair<SoundSource*, bool>> loops_;
   std::uint64_t revisionBias_ = 0;
 };
