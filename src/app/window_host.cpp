@@ -1,7 +1,10 @@
 #include "app/window_host.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <set>
 
@@ -16,6 +19,22 @@
 namespace fv {
 
 namespace {
+
+// With FV_TRACE set, the window loop writes timed lines ("trace: <ms> <event>") to the
+// console, so that scripts can measure start-up, frames and taps from outside.
+class Trace {
+ public:
+  Trace() : on_(std::getenv("FV_TRACE") != nullptr), start_(std::chrono::steady_clock::now()) {}
+  void operator()(const std::string& event) const {
+    if (!on_) return;
+    auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_);
+    std::fprintf(stderr, "trace: %.1f %s\n", ms.count(), event.c_str());
+  }
+
+ private:
+  bool on_;
+  std::chrono::steady_clock::time_point start_;
+};
 
 bool callsHandlerLike(const EventBinding& b, const std::string& part) {
   for (const auto& ref : b.handlers) {
@@ -106,6 +125,7 @@ GameObject* backKeyTarget(Engine& engine) {
 }
 
 int runWindow(const Options& options, const SessionPaths& paths, Log& log) {
+  Trace trace;
   sdl::WindowConfig config;
   config.artDir = paths.content / "art";
   config.fontPath = gameFontPath();
@@ -115,6 +135,7 @@ int runWindow(const Options& options, const SessionPaths& paths, Log& log) {
     std::cerr << "frostvale: cannot open the window: " << error << "\n";
     return 1;
   }
+  trace("window");
   // With no sound device the game still plays, silently.
   std::unique_ptr<AudioOut> audio = sdl::MixerAudio::open(paths.sounds, log, error);
   if (!audio) audio = std::make_unique<headless::RecordingAudio>();
@@ -149,6 +170,7 @@ int runWindow(const Options& options, const SessionPaths& paths, Log& log) {
         using T = sdl::InputEvent::Type;
         switch (e.type) {
           case T::PointerDown:
+            trace("tap");
             engine.pointerDown(e.id, e.point);
             break;
           case T::PointerMove:
@@ -192,10 +214,12 @@ int runWindow(const Options& options, const SessionPaths& paths, Log& log) {
         window->draw(engine.drawList());
         drawn = engine.revision();
         redraw = false;
+        trace("frame " + std::to_string(window->framesPresented()) + " " + engine.sceneName());
       }
       if (Scene* scene = engine.scene()) {
         GameObject* view = currentView(*scene);
         if (view && (view != prefetchedFor || prefetchedScene != scene->name())) {
+          trace("view " + view->name());
           window->prefetch(picturesAhead(*scene, view));
           prefetchedFor = view;
           prefetchedScene = scene->name();
