@@ -6,6 +6,7 @@
 
 #include "app/content_check.h"
 #include "app/headless_host.h"
+#include "app/monkey.h"
 #include "app/options.h"
 #include "app/script.h"
 #include "app/session.h"
@@ -54,6 +55,16 @@ int runHeadless(const Options& options, const SessionPaths& paths, Log& log) {
     ScriptRunner runner(host);
     if (!runner.run(commands, std::cerr)) return 1;
   }
+  if (options.monkey) {
+    MonkeyReport r = runMonkey(host, *options.monkey, options.seed, std::cout);
+    std::cout << "monkey: seed " << options.seed << ", " << r.taps << " taps, " << r.restarts
+              << " restarts, " << r.crashes << " kills, " << r.framesWaited << " frames waited, "
+              << r.scenesSeen << " scenes\n";
+    if (!r.failure.empty()) {
+      std::cerr << "monkey: " << r.failure << "\n";
+      return 1;
+    }
+  }
   if (options.screenshot && !host.screenshot(*options.screenshot, error)) {
     std::cerr << "frostvale: " << error << "\n";
     return 1;
@@ -82,8 +93,10 @@ int runApp(int argc, char** argv) {
   Log log;
   // Outside scripts (which check the lines themselves) every debug line also goes to the
   // console, which is where a developer reads it.
-  if (!options->script) log.setSink([](const std::string& line) { std::clog << line << "\n"; });
-  if (options->headless || options->script) return runHeadless(*options, paths, log);
+  if (!options->script && !options->monkey)
+    log.setSink([](const std::string& line) { std::clog << line << "\n"; });
+  if (options->headless || options->script || options->monkey)
+    return runHeadless(*options, paths, log);
   return runWindow(*options, paths, log);
 }
 

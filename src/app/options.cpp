@@ -15,6 +15,8 @@ std::string usageText() {
          "  --scene NAME        start in scene NAME instead of TitleScene\n"
          "  --content DIR       read the game's content from DIR\n"
          "  --check             load all content, check the rules the code relies on, and exit\n"
+         "  --monkey TAPS       tap random shown buttons (headless), checking the game's promises\n"
+         "  --seed N            the monkey's random seed (default 1)\n"
          "  --help              show this text\n";
 }
 
@@ -65,6 +67,18 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--scene") {
       if (!value(v)) return std::nullopt;
       o.scene = v;
+    } else if (a == "--monkey" || a == "--seed") {
+      if (!value(v)) return std::nullopt;
+      std::uint64_t n = 0;
+      bool ok =
+          !v.empty() && v.find_first_not_of("0123456789") == std::string::npos && v.size() < 19;
+      if (ok) n = std::stoull(v);
+      if (!ok || (a == "--monkey" && n == 0)) {
+        error = "option " + a + " takes a positive whole number, not '" + v + "'";
+        return std::nullopt;
+      }
+      if (a == "--monkey") o.monkey = n;
+      if (a == "--seed") o.seed = n;
     } else if (a == "--content") {
       if (!value(v)) return std::nullopt;
       o.content = v;

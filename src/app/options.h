@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ struct Options {
   std::optional<std::filesystem::path> screenshot;
   std::optional<std::filesystem::path> content;  // --content DIR, for tools and tests
   std::string scene = "TitleScene";              // --scene NAME: the first scene
+  std::optional<std::uint64_t> monkey;           // --monkey TAPS: random taps, checked
+  std::uint64_t seed = 1;                        // --seed N for the monkey
 };
 
 // Parses the arguments after the program name. On a bad argument returns nullopt and puts one
