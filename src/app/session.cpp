@@ -2,6 +2,7 @@
 
 #include "game/register.h"
 #include "platform/pref_path.h"
+#include "scenes/register.h"
 #include "ui/register.h"
 
 #ifndef FV_CONTENT_DIR
@@ -23,6 +24,7 @@ SessionPaths defaultPaths(const Options& options) {
 
 void registerAllBehaviours(Registry& registry) {
   registerGameBehaviours(registry);
+  registerSceneFlowBehaviours(registry);
   registerUiBehaviours(registry);
 }
 

@@ -45,6 +45,13 @@ class GameFixture {
     std::string error;
     if (!host->start(error)) throw std::runtime_error(error);
     host->frame();
+    // A player first puts the how-to-play panel away, where it is shown (after the opening).
+    Scene* scene = host->engine().scene();
+    GameObject* opening = scene->find("openPanel");
+    if (GameObject* help = scene->find("howto");
+        help && help->activeInHierarchy() && !(opening && opening->activeInHierarchy()))
+      if (std::string failed = run("tap @Pushhowto\n"); !failed.empty())
+        throw std::runtime_error(failed);
     return *host;
   }
 

@@ -21,9 +21,11 @@ TEST(MainSceneStartup, TheDollarFromTheEndingIsHandedInAndEchoedFromBefore) {
   auto lines = g.log.lines();
   ASSERT_GE(lines.size(), 61u);
   EXPECT_EQ(lines[60], "False");
+  std::size_t before = g.log.size();
   EXPECT_EQ(g.run("expect shown dollar_item\nexpect key Gotdollar2\nrestart\n"), "");
-  lines = g.log.lines();
-  EXPECT_EQ(lines.back(), "True");
+  lines = g.log.linesFrom(before);
+  ASSERT_GE(lines.size(), 61u);
+  EXPECT_EQ(lines[60], "True");
   EXPECT_EQ(g.run("expect shown dollar_item\n"), "");
 }
 

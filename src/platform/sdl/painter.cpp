@@ -16,14 +16,17 @@ namespace {
 // The pixel size the font is first opened at, to find out early that it cannot be used.
 constexpr int kProbeFontSize = 28;
 
+// A colour channel from 0 .. 1 to a byte.
 std::uint8_t channel(float value) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
 
+// A game colour as SDL's bytes.
 SDL_Color toSdl(const Color& c) {
   return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
 }
 
+// A length in pixels to whole pixels, for texture sizes and font sizes.
 int roundPixels(float value) {
   return static_cast<int>(std::lround(value));
 }
@@ -37,6 +40,7 @@ SDL_FPoint turned(float x, float y, float degrees) {
   return {x * c + y * s, -x * s + y * c};
 }
 
+// The font renderer's alignment for a label's.
 int ttfAlign(TextAlign align) {
   switch (align) {
     case TextAlign::Left:
@@ -52,7 +56,7 @@ int ttfAlign(TextAlign align) {
 // Whether every pixel of a 32-bit surface with an alpha channel is fully opaque.
 bool isOpaque(const SDL_Surface* surface) {
   const Uint32 mask = surface->format->Amask;
-  if (mask == 0 || surface->format->BytesPerPixel != 4) return false;
+  if (mask == 0 || surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return false;
   for (int y = 0; y < surface->h; ++y) {
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
                                                       y * surface->pitch);
@@ -90,7 +94,7 @@ std::unique_ptr<Painter> Painter::create(SDL_Renderer* renderer, const WindowCon
   }
   std::error_code ec;
   if (!std::filesystem::is_directory(config.artDir, ec)) {
-    error = "art folder \"" + config.artDir.string() + "\" is not a folder";
+    error = "art folder " + quoteForLog(config.artDir.string()) + " is not a folder";
     return nullptr;
   }
   if (TTF_Init() != 0) {
@@ -99,7 +103,7 @@ std::unique_ptr<Painter> Painter::create(SDL_Renderer* renderer, const WindowCon
   }
   std::unique_ptr<Painter> painter(new Painter(renderer, config, log));
   if (!painter->font(kProbeFontSize)) {
-    error = "cannot open font \"" + config.fontPath.string() + "\": " + TTF_GetError();
+    error = "cannot open font " + quoteForLog(config.fontPath.string()) + ": " + TTF_GetError();
     return nullptr;
   }
   return painter;

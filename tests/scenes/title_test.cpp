@@ -1,0 +1,157 @@
+#include <set>
+#include <string>
+
+#include "flow_fixture.h"
+
+namespace fv::flowtest {
+namespace {
+
+// The game's title, leading to a stand-in main scene.
+class Title : public FlowFixture {
+ protected:
+  Title() {
+    copyScene("TitleScene.json");
+    stubScene("FROSTVALE");
+  }
+  void startWith(std::set<std::string> keys) {
+    for (const auto& k : keys) store.keys[k] = true;
+    load("TitleScene");
+    frames(1);
+  }
+  std::string label() { return object("Load_text_ob").get<Label>()->text(); }
+  // Frames of 1/60 s in a given number of seconds.
+  static int framesIn(double s) { return static_cast<int>(s * 60 + 0.5); }
+};
+
+TEST_F(Title, TheLabelShowsTheWholePercentBelowTheBarsValue) {
+  startWith({});
+  const std::pair<float, const char*> cases[] = {
+      {0, "LOADING... 0%"}, {57.8f, "LOADING... 57%"}, {99.99f, "LOADING... 99%"},
+      {100, "LOADING... 100%"}};
+  for (const auto& [value, text] : cases) {
+    object("Slider_ob").get<Slider>()->setValue(value);
+    frames(1);
+    EXPECT_EQ(label(), text);
+  }
+}
+
+TEST_F(Title, TheDollarBadgeShowsOnlyOnceTheDollarWasTaken) {
+  for (bool taken : {false, true}) {
+    store.keys.clear();
+    if (taken) store.keys["Gotdollar"] = true;
+    load("TitleScene");
+    EXPECT_EQ(shown("invimes"), taken);
+  }
+}
+
+TEST_F(Title, StartDeletesAnExistingGameSixSecondsAfterThePressThenLoadsTheMainScene) {
+  startWith({"Gotgamestart", "Gotdollar"});
+  tap("StartButton");
+  EXPECT_TRUE(shown("Slider_ob"));
+  EXPECT_TRUE(shown("Load_text_ob"));
+  frames(framesIn(5.5) - 1);
+  EXPECT_TRUE(ads.interstitialShown());
+  EXPECT_EQ(engine().sceneName(), "TitleScene");
+  EXPECT_TRUE(store.hasKey("Gotdollar"));
+  EXPECT_GT(object("Slider_ob").get<Slider>()->value(), 95.0f);
+  frames(framesIn(0.5));
+  EXPECT_EQ(engine().sceneName(), "FROSTVALE");
+  EXPECT_EQ(store.deleted, std::vector<std::string>{"SaveFile.sav"});
+  EXPECT_TRUE(store.keys.empty());
+}
+
+TEST_F(Title, WhatStartAndContinueDoDependsOnlyOnTheKeys) {
+  struct Case {
+    const char* button;
+    std::set<std::string> keys;
+    const char* scene;
+    bool deletes;
+  };
+  const Case cases[] = {
+      {"StartButton", {}, "FROSTVALE", false},
+      {"StartButton", {"Gotgamestart"}, "FROSTVALE", true},
+      {"ContinueButton", {}, "TitleScene", false},
+      {"ContinueButton", {"Gotdollar"}, "TitleScene", false},
+      {"ContinueButton", {"Gotgamestart"}, "FROSTVALE", false},
+      {"ContinueButton", {"Gotmenu"}, "FROSTVALE", false},
+      {"ContinueButton", {"Gotopening"}, "FROSTVALE", false},
+  };
+  for (const Case& c : cases) {
+    store.keys.clear();
+    store.deleted.clear();
+    startWith(c.keys);
+    tap(c.button);
+    frames(framesIn(6.0));
+    SCOPED_TRACE(std::string(c.button) + " with " + std::to_string(c.keys.size()) + " key(s)");
+    EXPECT_EQ(engine().sceneName(), c.scene);
+    EXPECT_EQ(store.deleted.size(), c.deletes ? 1u : 0u);
+    if (engine().sceneName() == "TitleScene") {
+      // Left on the title: the bar is full and the buttons still work.
+      EXPECT_EQ(label(), "LOADING... 100%");
+      EXPECT_NE(Engine::buttonFor(engine().hitTest(
+                    centreToCanvas(object("ContinueButton").worldPosition()))),
+                nullptr);
+    }
+  }
+}
+
+TEST_F(Title, StartThenContinueWithinSixSecondsRunsBothAndTheStartRunWins) {
+  startWith({"Gotgamestart", "Gotopening"});
+  tap("StartButton");
+  frames(60);
+  tap("ContinueButton");
+  EXPECT_EQ(engine().routines().running(), 2u);
+  frames(framesIn(6.0) - 62);
+  EXPECT_EQ(engine().sceneName(), "TitleScene");
+  frames(1);
+  EXPECT_EQ(engine().sceneName(), "FROSTVALE");
+  EXPECT_TRUE(store.keys.empty());
+}
+
+TEST_F(Title, StartBeforeTheInterstitialHasLoadedStillLoadsOnTime) {
+  ads.holdLoads(true);
+  startWith({});
+  tap("StartButton");
+  frames(framesIn(6.0));
+  EXPECT_FALSE(ads.interstitialShown());
+  EXPECT_EQ(engine().sceneName(), "FROSTVALE");
+}
+
+TEST_F(Title, LinksOpenOnlyWebAddressesFromTheSettings) {
+  struct Case {
+    const char* button;
+    const char* key;
+    const char* url;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"webBtn", "webUrl", "https://frostvale.example/", true},
+      {"privacyBtn", "privacyUrl", "http://frostvale.example/privacy", true},
+      {"appBtn", "appsUrl", "HTTPS://frostvale.example/games", true},
+      {"webBtn", "webUrl", "javascript:alert(1)", false},
+      {"privacyBtn", "privacyUrl", "file:///etc/passwd", false},
+      {"appBtn", "appsUrl", "https://frostvale.example/a b", false},
+      {"webBtn", "webUrl", "https://", false},
+      {"appBtn", "appsUrl", "", false},
+  };
+  startWith({});
+  for (const Case& c : cases) {
+    device.opened.clear();
+    useLinks(std::string("{\"") + c.key + "\": \"" + c.url + "\"}");
+    std::size_t before = log.size();
+    tap(c.button);
+    SCOPED_TRACE(c.url);
+    if (c.opens) {
+      EXPECT_EQ(device.opened, std::vector<std::string>{c.url});
+      EXPECT_EQ(log.size(), before);
+    } else {
+      EXPECT_TRUE(device.opened.empty());
+      EXPECT_EQ(log.linesFrom(before),
+                std::vector<std::string>{std::string("link ") + c.key + " refused: \"" + c.url +
+                                         "\" is not an http:// or https:// address"});
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fv::flowtest
