@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/draw_list.h"
 #include "engine/geometry.h"
 
@@ -25,6 +27,9 @@ class AdScreen {
   virtual bool handleTap(Vec2 canvasPoint) = 0;
   // Taps the shown interstitial's close button; false when no interstitial is shown.
   virtual bool closeInterstitial() = 0;
+  // Changes whenever what appendDrawItems() gives changes (an advert loaded, shown, closed or
+  // destroyed, possibly on the SDK's thread), so that the app knows to draw again.
+  virtual std::uint64_t revision() const = 0;
 };
 
 }  // namespace fv

@@ -8,12 +8,12 @@
 namespace fv {
 
 const BehaviourInfo& GoogleAds1::describe() {
-  static const BehaviourInfo info{"GoogleAds1",
-                                  [] { return std::make_unique<GoogleAds1>(); },
-                                  {FV_HANDLER(GoogleAds1, ShowInterstitialAd),
-                                   FV_HANDLER(GoogleAds1, DestroyInterstitialAd)},
-                                  {},
-                                  {}};
+  static const BehaviourInfo info{
+      "GoogleAds1",
+      [] { return std::make_unique<GoogleAds1>(); },
+      {FV_HANDLER(GoogleAds1, ShowInterstitialAd), FV_HANDLER(GoogleAds1, DestroyInterstitialAd)},
+      {},
+      {}};
   return info;
 }
 

@@ -43,8 +43,7 @@ std::vector<AdRequest> HeadlessAdSdk::answeredRequests() const {
   return answered_;
 }
 
-AdAnswer HeadlessAdSdk::fill(AdFormat format, const std::string& unitId,
-                             const AdRequest& request) {
+AdAnswer HeadlessAdSdk::fill(AdFormat format, const std::string& unitId, const AdRequest& request) {
   {
     std::lock_guard lock(holdMutex_);
     answered_.push_back(request);

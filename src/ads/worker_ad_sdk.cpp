@@ -140,8 +140,8 @@ void WorkerAdSdk::load(AdHandle handle, const AdRequest& request) {
     ++(format == AdFormat::Banner ? bannerLoads_ : interstitialLoads_);
   }
   queueLoad([this, handle, serial, format, unitId, request] {
-    AdAnswer answer = reachable_.load() ? fill(format, unitId, request)
-                                      : AdAnswer{false, kOfflineMessage, {}};
+    AdAnswer answer =
+        reachable_.load() ? fill(format, unitId, request) : AdAnswer{false, kOfflineMessage, {}};
     finishLoad(handle, serial, std::move(answer));
   });
 }
@@ -151,11 +151,11 @@ void WorkerAdSdk::finishLoad(AdHandle handle, std::uint64_t serial, AdAnswer ans
     std::lock_guard lock(mutex_);
     auto it = ads_.find(handle);
     // Destroyed meanwhile, or loaded again: this answer is stale.
-    if (it == ads_.end() || it->second.loadSerial != serial ||
-        it->second.state != State::Loading)
+    if (it == ads_.end() || it->second.loadSerial != serial || it->second.state != State::Loading)
       return;
     it->second.state = answer.filled ? State::Loaded : State::Failed;
     it->second.creative = std::move(answer.creative);
+    ++revision_;
   }
   if (answer.filled)
     deliver(handle, AdEvent::Loaded, {});
@@ -213,13 +213,14 @@ void WorkerAdSdk::show(AdHandle handle) {
       return;
     it->second.state = State::Shown;
     shown_ = handle;
+    ++revision_;
   }
   raise(handle, AdEvent::Opening);
 }
 
 void WorkerAdSdk::destroy(AdHandle handle) {
   std::lock_guard lock(mutex_);
-  ads_.erase(handle);
+  if (ads_.erase(handle)) ++revision_;
   if (shown_ == handle) shown_ = 0;
 }
 
@@ -227,8 +228,8 @@ AdSize WorkerAdSdk::adaptiveBannerSize(int width) const {
   if (width == AdSize::kFullWidth || width > static_cast<int>(kCanvasWidth))
     width = static_cast<int>(kCanvasWidth);
   // Taller for wider screens, within the banner strip.
-  int height = std::clamp(static_cast<int>(std::lround(width / 6.0)), kMinBannerHeight,
-                          kBannerHeight);
+  int height =
+      std::clamp(static_cast<int>(std::lround(width / 6.0)), kMinBannerHeight, kBannerHeight);
   return AdSize{width, height};
 }
 
@@ -262,9 +263,8 @@ void WorkerAdSdk::setPixelsPerUnit(float pixels) {
 
 std::size_t WorkerAdSdk::bannerCount() const {
   std::lock_guard lock(mutex_);
-  return static_cast<std::size_t>(std::count_if(ads_.begin(), ads_.end(), [](const auto& a) {
-    return a.second.format == AdFormat::Banner;
-  }));
+  return static_cast<std::size_t>(std::count_if(
+      ads_.begin(), ads_.end(), [](const auto& a) { return a.second.format == AdFormat::Banner; }));
 }
 
 std::size_t WorkerAdSdk::loadsRequested(AdFormat format) const {
@@ -289,6 +289,7 @@ AdHandle WorkerAdSdk::closeLocked() {
   if (!closed) return 0;
   shown_ = 0;
   if (auto it = ads_.find(closed); it != ads_.end()) it->second.state = State::Closed;
+  ++revision_;
   return closed;
 }
 

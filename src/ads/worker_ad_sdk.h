@@ -65,8 +65,7 @@ class WorkerAdSdk : public AdSdk, public AdScreen {
   WorkerAdSdk& operator=(const WorkerAdSdk&) = delete;
 
   // --- AdSdk ---
-  void initialize(const std::string& appId,
-                  std::function<void(const AdInitStatus&)> done) override;
+  void initialize(const std::string& appId, std::function<void(const AdInitStatus&)> done) override;
   AdHandle createInterstitial(const std::string& unitId, AdEvents events) override;
   AdRequest buildEmptyRequest() const override;
   AdRequest buildRequestWithTestDevices(std::vector<std::string> devices) const override;
@@ -87,6 +86,7 @@ class WorkerAdSdk : public AdSdk, public AdScreen {
   void appendDrawItems(DrawList& out) const override;
   bool handleTap(Vec2 canvasPoint) override;
   bool closeInterstitial() override;
+  std::uint64_t revision() const override { return revision_.load(); }
 
   // Loads answered while this is false fail with a network error. The app passes on what the
   // device says once a frame.
@@ -155,6 +155,7 @@ class WorkerAdSdk : public AdSdk, public AdScreen {
   std::size_t interstitialLoads_ = 0;
   std::size_t bannerLoads_ = 0;
   std::atomic<bool> reachable_{true};
+  std::atomic<std::uint64_t> revision_{0};
 };
 
 }  // namespace fv

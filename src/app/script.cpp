@@ -38,6 +38,7 @@ const std::vector<CommandShape>& shapes() {
       {{"restart"}, 1, 1, false},
       {{"crash"}, 1, 1, false},
       {{"screenshot"}, 2, 2, false},
+      {{"forget", "sounds"}, 2, 2, false},
   };
   return s;
 }
@@ -441,6 +442,11 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& why) {
     return host_.crash(why);
   }
   if (w[0] == "screenshot") return host_.screenshot(w[1], why);
+  if (w[0] == "forget") {
+    drainSounds();
+    sounds_.clear();
+    return true;
+  }
 
   // expect ...
   const std::string& what = w[1];

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -113,9 +114,13 @@ TEST(HeadlessAdSdk, ABannerShowsInTheBottomStripOnceLoadedUntilDestroyed) {
   EXPECT_EQ(sdk.bannerCount(), 1u);
   EXPECT_FALSE(sdk.bannerShown());
   EXPECT_FALSE(sdk.handleTap({360, 1220}));
+  const std::uint64_t before = sdk.revision();
   sdk.load(banner, sdk.buildRequestWithTestDevices({"SIM", "0123456789abcdef0123456789abcdef"}));
   sdk.settle();
   EXPECT_TRUE(sdk.bannerShown());
+  // The app learns that the screen changed, though the change came from the SDK's thread.
+  const std::uint64_t loaded = sdk.revision();
+  EXPECT_NE(loaded, before);
   EXPECT_FLOAT_EQ(sdk.bannerWidthPixels(banner), 450.0f);
   EXPECT_FLOAT_EQ(sdk.bannerHeightPixels(banner), 75.0f);
 
@@ -130,6 +135,7 @@ TEST(HeadlessAdSdk, ABannerShowsInTheBottomStripOnceLoadedUntilDestroyed) {
   EXPECT_FALSE(sdk.handleTap({360, 1100}));
 
   sdk.destroy(banner);
+  EXPECT_NE(sdk.revision(), loaded);
   EXPECT_EQ(sdk.bannerCount(), 0u);
   EXPECT_FALSE(sdk.bannerShown());
   EXPECT_FLOAT_EQ(sdk.bannerHeightPixels(banner), 0.0f);
@@ -186,8 +192,10 @@ TEST(HeadlessAdSdk, UnsubscribeWaitsForARunningHandlerAndStopsTheRest) {
 class HouseAds : public ::testing::Test {
  protected:
   HouseAds() {
+    // Test processes run side by side: each folder gets a random name of its own.
+    std::random_device random;
     root = std::filesystem::temp_directory_path() /
-           ("fv_house_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+           ("fv_house_" + std::to_string(random()) + "_" + std::to_string(random()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "ads");
     std::filesystem::create_directories(root / "art/ads");

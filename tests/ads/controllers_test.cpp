@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -15,29 +19,44 @@
 namespace fv::test {
 namespace {
 
-// A scene with the interstitial, the banner and the offline notice, and an empty one to leave
-// for; the engine gets the headless SDK and the advert settings.
+// A content folder with a scene of the interstitial, the banner and the offline notice, and an
+// empty one to leave for; the engine gets the headless SDK and the advert settings.
 class AdScene : public ::testing::Test {
  protected:
   AdScene() {
-    f.registry.add(GoogleAds1::describe());
-    f.registry.add(GoogleAds2::describe());
-    f.registry.add(NetworkManager::describe());
-    f.write("scenes/Ads.json", R"({"objects":[
+    // Test processes run side by side: each folder gets a random name of its own.
+    std::random_device random;
+    root = std::filesystem::temp_directory_path() /
+           ("fv_adscene_" + std::to_string(random()) + "_" + std::to_string(random()));
+    std::filesystem::create_directories(root / "scenes");
+    std::ofstream(root / "scenes/Ads.json") << R"({"objects":[
         {"name":"interstitial_admob","behaviours":[{"type":"GoogleAds1"}]},
         {"name":"banneradmob","behaviours":[{"type":"GoogleAds2"}]},
         {"name":"NetworkManager","behaviours":[{"type":"NetworkManager"}]},
-        {"name":"networkPanel","active":false,"size":[220,64],"image":{"color":"#c0392b"}}]})");
-    f.write("scenes/Empty.json", R"({"objects":[{"name":"nothing"}]})");
+        {"name":"networkPanel","active":false,"size":[220,64],"image":{"color":"#c0392b"}}]})";
+    std::ofstream(root / "scenes/Empty.json") << R"({"objects":[{"name":"nothing"}]})";
+    registry.add(GoogleAds1::describe());
+    registry.add(GoogleAds2::describe());
+    registry.add(NetworkManager::describe());
     settings.appId = "app";
     settings.interstitialUnitId = "house/title-interstitial";
     settings.bannerUnitId = "house/bottom-banner";
     settings.testDeviceSimulator = "SIMULATOR";
     settings.testDeviceId = "5d8f3a2c91e04b7fa6c2d3e4f5a6b7c8";
   }
+  ~AdScene() override {
+    engine_.reset();
+    std::filesystem::remove_all(root);
+  }
 
+  Engine& engine() {
+    if (!engine_)
+      engine_ = std::make_unique<Engine>(EngineServices{log, clock, store, audio, device, registry,
+                                                        ContentPaths{root, root / "sounds"}});
+    return *engine_;
+  }
   Engine& start(bool withServices = true) {
-    Engine& e = f.engine();
+    Engine& e = engine();
     if (withServices) {
       e.setService<AdSdk>(&sdk);
       e.setService<AdSettings>(&settings);
@@ -47,19 +66,28 @@ class AdScene : public ::testing::Test {
     return e;
   }
   GoogleAds1& interstitial() {
-    return *f.engine().scene()->find("interstitial_admob")->get<GoogleAds1>();
+    return *engine().scene()->find("interstitial_admob")->get<GoogleAds1>();
   }
-  GoogleAds2& banner() { return *f.engine().scene()->find("banneradmob")->get<GoogleAds2>(); }
-  std::vector<std::string> lines() { return f.log.lines(); }
+  GoogleAds2& banner() { return *engine().scene()->find("banneradmob")->get<GoogleAds2>(); }
+  std::vector<std::string> lines() { return log.lines(); }
   long count(const std::string& line) {
     auto all = lines();
     return std::count(all.begin(), all.end(), line);
   }
 
-  // Declared first so that it outlives the engine and its controllers.
+  std::filesystem::path root;
+  // Declared before the engine so that it outlives the engine and its controllers.
   HeadlessAdSdk sdk{true};
-  EngineFixture f;
+  Registry registry;
+  Log log;
+  FixedClock clock;
+  MemoryStore store;
+  SilentAudio audio;
+  FakeDevice device;
   AdSettings settings;
+
+ private:
+  std::unique_ptr<Engine> engine_;
 };
 
 TEST_F(AdScene, BothControllersLogTheirLoadsAndTheBannerItsSizeInPixels) {
@@ -92,7 +120,7 @@ TEST_F(AdScene, AFailedLoadIsLoggedWithTheSdkMessageAndNotRetried) {
 TEST_F(AdScene, ClosingTheInterstitialLogsAdClosedLastAndRequestsTheNextOne) {
   // When "ad closed" is written, the next interstitial has already been asked for.
   std::atomic<std::size_t> requestsAtClose{0};
-  f.log.setSink([&](const std::string& line) {
+  log.setSink([&](const std::string& line) {
     if (line == "ad closed") requestsAtClose = sdk.loadsRequested(AdFormat::Interstitial);
   });
   start();
@@ -138,7 +166,7 @@ TEST_F(AdScene, DestroybannersTakesTheBannerAwayOnceAndTheNextSceneMakesItsOwn) 
   banner().Destroybanners();
   EXPECT_EQ(sdk.bannerCount(), 0u);
   EXPECT_FALSE(sdk.bannerShown());
-  ASSERT_TRUE(f.engine().loadSceneNow("Ads"));
+  ASSERT_TRUE(engine().loadSceneNow("Ads"));
   sdk.settle();
   EXPECT_EQ(sdk.bannerCount(), 1u);
 }
@@ -148,22 +176,22 @@ TEST_F(AdScene, EventsForAControllerWhoseSceneIsGoneReachNobody) {
   Engine& e = start();
   ASSERT_EQ(sdk.heldLoads(), 2u);
   ASSERT_TRUE(e.loadSceneNow("Empty"));
-  std::size_t before = f.log.size();
+  std::size_t before = log.size();
   sdk.releaseHeldLoads();
   sdk.settle();
-  EXPECT_EQ(f.log.size(), before);
+  EXPECT_EQ(log.size(), before);
 }
 
 TEST_F(AdScene, WithoutAnSdkTheControllersSayOnceThatAdvertsAreOffAndDoNothing) {
   Engine& e = start(false);
   EXPECT_EQ(count("GoogleAds1: no advert SDK, the interstitial is off"), 1);
   EXPECT_EQ(count("GoogleAds2: no advert SDK, the banner is off"), 1);
-  std::size_t before = f.log.size();
+  std::size_t before = log.size();
   interstitial().ShowInterstitialAd();
   interstitial().DestroyInterstitialAd();
   banner().Destroybanners();
   e.frame();
-  EXPECT_EQ(f.log.size(), before);
+  EXPECT_EQ(log.size(), before);
 }
 
 TEST_F(AdScene, TheOfflineNoticeFollowsReachabilityFromTheNextFrame) {
@@ -171,7 +199,7 @@ TEST_F(AdScene, TheOfflineNoticeFollowsReachabilityFromTheNextFrame) {
   GameObject* panel = e.scene()->find("networkPanel");
   EXPECT_FALSE(panel->activeSelf());
   for (bool reachable : {false, false, true, false, true}) {
-    f.device.reachable = reachable;
+    device.reachable = reachable;
     e.frame();
     EXPECT_EQ(panel->activeSelf(), !reachable);
   }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -93,8 +94,10 @@ class FlowFixture : public ::testing::Test {
  protected:
   FlowFixture() {
     const std::filesystem::path game = std::filesystem::path(FV_SOURCE_DIR) / "content";
+    // Test processes run side by side: each folder gets a random name of its own.
+    std::random_device random;
     base = std::filesystem::temp_directory_path() /
-           ("fv_flow_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+           ("fv_flow_" + std::to_string(random()) + "_" + std::to_string(random()));
     std::filesystem::remove_all(base);
     root = base / "content";
     std::filesystem::create_directories(root / "scenes");

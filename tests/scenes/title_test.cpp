@@ -25,9 +25,10 @@ class Title : public FlowFixture {
 
 TEST_F(Title, TheLabelShowsTheWholePercentBelowTheBarsValue) {
   startWith({});
-  const std::pair<float, const char*> cases[] = {
-      {0, "LOADING... 0%"}, {57.8f, "LOADING... 57%"}, {99.99f, "LOADING... 99%"},
-      {100, "LOADING... 100%"}};
+  const std::pair<float, const char*> cases[] = {{0, "LOADING... 0%"},
+                                                 {57.8f, "LOADING... 57%"},
+                                                 {99.99f, "LOADING... 99%"},
+                                                 {100, "LOADING... 100%"}};
   for (const auto& [value, text] : cases) {
     object("Slider_ob").get<Slider>()->setValue(value);
     frames(1);
@@ -49,12 +50,16 @@ TEST_F(Title, StartDeletesAnExistingGameSixSecondsAfterThePressThenLoadsTheMainS
   tap("StartButton");
   EXPECT_TRUE(shown("Slider_ob"));
   EXPECT_TRUE(shown("Load_text_ob"));
+  // The advert is offered 5.5 s after the press, the save goes 0.5 s later.
   frames(framesIn(5.5) - 1);
+  EXPECT_FALSE(ads.interstitialShown());
+  frames(1);
   EXPECT_TRUE(ads.interstitialShown());
+  EXPECT_GT(object("Slider_ob").get<Slider>()->value(), 95.0f);
+  frames(framesIn(0.5) - 1);
   EXPECT_EQ(engine().sceneName(), "TitleScene");
   EXPECT_TRUE(store.hasKey("Gotdollar"));
-  EXPECT_GT(object("Slider_ob").get<Slider>()->value(), 95.0f);
-  frames(framesIn(0.5));
+  frames(1);
   EXPECT_EQ(engine().sceneName(), "FROSTVALE");
   EXPECT_EQ(store.deleted, std::vector<std::string>{"SaveFile.sav"});
   EXPECT_TRUE(store.keys.empty());
@@ -86,10 +91,12 @@ TEST_F(Title, WhatStartAndContinueDoDependsOnlyOnTheKeys) {
     EXPECT_EQ(engine().sceneName(), c.scene);
     EXPECT_EQ(store.deleted.size(), c.deletes ? 1u : 0u);
     if (engine().sceneName() == "TitleScene") {
-      // Left on the title: the bar is full and the buttons still work.
+      // Left on the title: the bar is full (the label reads it the frame after) and the
+      // buttons still work.
+      frames(1);
       EXPECT_EQ(label(), "LOADING... 100%");
-      EXPECT_NE(Engine::buttonFor(engine().hitTest(
-                    centreToCanvas(object("ContinueButton").worldPosition()))),
+      EXPECT_NE(Engine::buttonFor(
+                    engine().hitTest(centreToCanvas(object("ContinueButton").worldPosition()))),
                 nullptr);
     }
   }
