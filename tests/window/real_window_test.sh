@@ -5,9 +5,12 @@
 set -euo pipefail
 bin=$1 content=$2 work=$3
 rm -rf "$work" && mkdir -p "$work"
-display=:$((90 + RANDOM % 400))
-Xvfb "$display" -screen 0 540x960x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and says which.
+exec 3<> >(:)
+Xvfb -displayfd 3 -screen 0 540x960x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
+read -r -t 20 number <&3 || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+display=:$number
 game=
 cleanup() {
   [[ -n $game ]] && kill "$game" 2>/dev/null || true
@@ -23,7 +26,8 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 game=$!
 win=
 for _ in $(seq 100); do
-  win=$(xdotool search --sync --onlyvisible --name Frostvale 2>/dev/null | head -1) && [[ -n $win ]] && break
+  win=$(timeout 2 xdotool search --onlyvisible --name Frostvale 2>/dev/null | head -1 || true)
+  [[ -n $win ]] && break
   sleep 0.1
 done
 [[ -n $win ]] || { echo "no game window appeared"; cat "$work/game.log"; exit 1; }
