@@ -11,8 +11,8 @@
 #include "app/script.h"
 #include "app/session.h"
 #include "app/window_host.h"
+#include "platform/headless/fixed_device.h"
 #include "platform/headless/recording_audio.h"
-#include "platform/sdl/sdl_device.h"
 
 namespace fv {
 
@@ -43,7 +43,9 @@ int runHeadless(const Options& options, const SessionPaths& paths, Log& log) {
     commands = std::move(*parsed);
   }
   headless::RecordingAudio audio;
-  sdl::SdlDevice device(log, options.japanese, options.offline);
+  // Headless runs answer the device's questions from the command line, so that scripts are
+  // repeatable on any machine and never open a real browser.
+  headless::FixedDevice device(log, options.japanese.value_or(false), !options.offline);
   HeadlessHost host(options, paths, log, audio, device);
   std::string error;
   if (!host.start(error)) {
@@ -59,7 +61,7 @@ int runHeadless(const Options& options, const SessionPaths& paths, Log& log) {
     MonkeyReport r = runMonkey(host, *options.monkey, options.seed, std::cout);
     std::cout << "monkey: seed " << options.seed << ", " << r.taps << " taps, " << r.restarts
               << " restarts, " << r.crashes << " kills, " << r.framesWaited << " frames waited, "
-              << r.scenesSeen << " scenes\n";
+              << r.scenesSeen << " scenes, " << r.adsClosed << " adverts closed\n";
     if (!r.failure.empty()) {
       std::cerr << "monkey: " << r.failure << "\n";
       return 1;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/headless_ad_sdk.h"
 #include "app/options.h"
 #include "app/script.h"
 #include "app/session.h"
@@ -29,6 +30,8 @@ class HeadlessHost : public ScriptHost {
   bool restart(std::string& why) override;
   bool crash(std::string& why) override;
   bool closeAd(std::string& why) override;
+  bool adShown() const override;
+  bool tapAds(Vec2 canvasPoint) override;
   bool screenshot(const std::filesystem::path& file, std::string& why) override;
   std::optional<std::string> moveTarget(const std::string& handler) override;
   std::vector<std::string> views() override;
@@ -42,6 +45,8 @@ class HeadlessHost : public ScriptHost {
   AudioOut& audio_;
   Device& device_;
   FixedClock clock_;
+  // One advert SDK a run of the app: made before its session and ended after it.
+  std::unique_ptr<HeadlessAdSdk> ads_;
   std::unique_ptr<Session> session_;
 };
 

@@ -88,6 +88,12 @@ MonkeyReport runMonkey(HeadlessHost& host, std::uint64_t taps, std::uint64_t see
       for (int f = 0; f < frames; ++f) host.frame();
       r.framesWaited += static_cast<std::uint64_t>(frames);
     }
+    // A player closes an advert that covers the screen.
+    if (host.adShown()) {
+      std::string ignored;
+      host.closeAd(ignored);
+      ++r.adsClosed;
+    }
     Engine& e = host.engine();
     scenes.insert(e.sceneName());
     // The shown buttons a tap at their centre would press.

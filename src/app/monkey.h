@@ -15,6 +15,7 @@ struct MonkeyReport {
   std::uint64_t crashes = 0;
   std::uint64_t framesWaited = 0;
   std::uint64_t scenesSeen = 0;
+  std::uint64_t adsClosed = 0;
   std::string failure;  // empty when every check held
 };
 

@@ -12,12 +12,12 @@ std::filesystem::path gameFontPath() {
   return FV_FONT_PATH;
 }
 
-bool writeScreenshot(const Engine& engine, const std::filesystem::path& content,
+bool writeScreenshot(const DrawList& list, const std::filesystem::path& content,
                      const std::filesystem::path& file, Log& log, std::string& why) {
   sdl::WindowConfig config;
   config.artDir = content / "art";
   config.fontPath = gameFontPath();
-  return sdl::renderToPng(engine.drawList(), config, static_cast<int>(kCanvasWidth),
+  return sdl::renderToPng(list, config, static_cast<int>(kCanvasWidth),
                           static_cast<int>(kCanvasHeight), file, log, why);
 }
 

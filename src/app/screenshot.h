@@ -12,7 +12,7 @@ std::filesystem::path gameFontPath();
 
 // Writes a PNG of what the player sees now, drawn at the canvas size with the software
 // renderer, without a window.
-bool writeScreenshot(const Engine& engine, const std::filesystem::path& content,
+bool writeScreenshot(const DrawList& list, const std::filesystem::path& content,
                      const std::filesystem::path& file, Log& log, std::string& why);
 
 }  // namespace fv

@@ -244,6 +244,10 @@ void ScriptRunner::drainSounds() {
 }
 
 bool ScriptRunner::tapPoint(Vec2 p) {
+  if (host_.tapAds(p)) {
+    host_.frame();
+    return true;
+  }
   Engine& e = host_.engine();
   e.pointerDown(1, p);
   e.pointerUp(1, p);

@@ -42,6 +42,10 @@ class ScriptHost {
   virtual bool crash(std::string& why) = 0;
   // Taps the close button of the interstitial advert on screen.
   virtual bool closeAd(std::string& why) = 0;
+  // An interstitial advert covers the screen.
+  virtual bool adShown() const = 0;
+  // Offers a tap to the adverts first; true when an advert took it.
+  virtual bool tapAds(Vec2 canvasPoint) = 0;
   virtual bool screenshot(const std::filesystem::path& file, std::string& why) = 0;
   // The view a move handler shows, when the handler is a move between views.
   virtual std::optional<std::string> moveTarget(const std::string& handler) = 0;

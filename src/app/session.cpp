@@ -28,7 +28,8 @@ void registerAllBehaviours(Registry& registry) {
   registerUiBehaviours(registry);
 }
 
-Session::Session(const SessionPaths& paths, Log& log, AudioOut& audio, Device& device, Clock& clock)
+Session::Session(const SessionPaths& paths, Log& log, AudioOut& audio, Device& device, Clock& clock,
+                 AdSdk* ads)
     : log_(log) {
   registerAllBehaviours(registry_);
   save_ = std::make_unique<SaveStore>(paths.saveDir, log);
@@ -38,6 +39,12 @@ Session::Session(const SessionPaths& paths, Log& log, AudioOut& audio, Device& d
       EngineServices{log, clock, *service_, audio, device, registry_, content});
   engine_->setRestoreHook([this](Scene& scene) { service_->restore(scene); });
   engine_->setAutoSaveHook([this](Scene& scene) { service_->autoSaveIfChanged(scene); });
+  // The links and advert identifiers: the content's settings, and the player's own on top.
+  settings_ = Settings::load(paths.content / "settings.json", paths.saveDir / "settings.json", log);
+  adSettings_ = settings_.adSettings();
+  engine_->setService<Settings>(&settings_);
+  engine_->setService<AdSettings>(&adSettings_);
+  if (ads) engine_->setService<AdSdk>(ads);
 }
 
 Session::~Session() {

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "ads/ad_sdk.h"
+#include "ads/ad_settings.h"
 #include "app/options.h"
 #include "engine/behaviour.h"
 #include "engine/clock.h"
@@ -11,6 +13,7 @@
 #include "engine/log.h"
 #include "save/save_store.h"
 #include "save/store_service.h"
+#include "scenes/settings.h"
 
 namespace fv {
 
@@ -31,7 +34,9 @@ void registerAllBehaviours(Registry& registry);
 // A restart makes a new session on the same save folder.
 class Session {
  public:
-  Session(const SessionPaths& paths, Log& log, AudioOut& audio, Device& device, Clock& clock);
+  // `ads` is the advert SDK of this run (null: no adverts); it must outlive the session.
+  Session(const SessionPaths& paths, Log& log, AudioOut& audio, Device& device, Clock& clock,
+          AdSdk* ads = nullptr);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -54,6 +59,8 @@ class Session {
   std::unique_ptr<SaveStore> save_;
   std::unique_ptr<StoreService> service_;
   std::unique_ptr<Engine> engine_;
+  Settings settings_;
+  AdSettings adSettings_;
 };
 
 }  // namespace fv

@@ -8,6 +8,8 @@
 #include <iostream>
 #include <set>
 
+#include "ads/ad_screen.h"
+#include "ads/house_ad_sdk.h"
 #include "app/screenshot.h"
 #include "game/navigation.h"
 #include "game/views.h"
@@ -143,7 +145,10 @@ int runWindow(const Options& options, const SessionPaths& paths, Log& log) {
   RealClock clock;
   int exitCode = 0;
   {
-    Session session(paths, log, *audio, device, clock);
+    // The house adverts: one SDK for the run, made before the session and ended after it.
+    HouseAdSdk ads(paths.content, device.languageIsJapanese());
+    ads.setReachable(device.internetReachable());
+    Session session(paths, log, *audio, device, clock, &ads);
     if (!session.start(options.scene, error)) {
       std::cerr << "frostvale: " << error << "\n";
       sdl::shutdownSdl();
@@ -151,6 +156,10 @@ int runWindow(const Options& options, const SessionPaths& paths, Log& log) {
     }
     Engine& engine = session.engine();
     std::uint64_t drawn = 0;
+    std::uint64_t adsDrawn = 0;
+    bool adWasShown = false;
+    // Fingers that went down on an advert: the whole touch is the advert's.
+    std::set<int> adTouches;
     bool redraw = true;
     bool changedLastFrame = true;
     bool screenshotDone = !options.screenshot;
@@ -171,12 +180,20 @@ int runWindow(const Options& options, const SessionPaths& paths, Log& log) {
         switch (e.type) {
           case T::PointerDown:
             trace("tap");
+            if (ads.interstitialShown() || (ads.bannerShown() && e.point.y >= kBannerTop)) {
+              adTouches.insert(e.id);
+              break;
+            }
             engine.pointerDown(e.id, e.point);
             break;
           case T::PointerMove:
-            engine.pointerMove(e.id, e.point);
+            if (!adTouches.count(e.id)) engine.pointerMove(e.id, e.point);
             break;
           case T::PointerUp:
+            if (adTouches.erase(e.id)) {
+              ads.handleTap(e.point);
+              break;
+            }
             engine.pointerUp(e.id, e.point);
             break;
           case T::Back:
@@ -207,12 +224,23 @@ int runWindow(const Options& options, const SessionPaths& paths, Log& log) {
         }
       }
       if (!running) break;
+      ads.setReachable(device.internetReachable());
+      ads.setPixelsPerUnit(window->letterbox().scale);
+      // An interstitial covers the game, which waits for it, silent, as on a phone.
+      bool adShown = ads.interstitialShown();
+      if (adShown != adWasShown) {
+        audio->setPaused(adShown);
+        adWasShown = adShown;
+      }
       std::uint64_t before = engine.revision();
-      engine.frame();
+      if (!adShown) engine.frame();
       changedLastFrame = engine.revision() != before;
-      if (redraw || engine.revision() != drawn) {
-        window->draw(engine.drawList());
+      if (redraw || engine.revision() != drawn || ads.revision() != adsDrawn) {
+        DrawList list = engine.drawList();
+        ads.appendDrawItems(list);
+        window->draw(list);
         drawn = engine.revision();
+        adsDrawn = ads.revision();
         redraw = false;
         trace("frame " + std::to_string(window->framesPresented()) + " " + engine.sceneName());
       }

@@ -17,7 +17,7 @@ cleanup() {
   kill "$xvfb" 2>/dev/null || true
 }
 trap cleanup EXIT
-export DISPLAY=$display SDL_AUDIODRIVER=dummy
+export DISPLAY=$display SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
 # Desktop libraries (the GL driver, D-Bus) keep memory until exit; that is not the game's leak.
 export ASAN_OPTIONS=detect_leaks=0
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
@@ -54,8 +54,18 @@ eval "$(xdotool getwindowgeometry --shell "$win")"
 scale=$(python3 -c "print(min($WIDTH/720, $HEIGHT/1280))")
 px=$(python3 -c "print(int(($WIDTH-720*$scale)/2 + $cx*$scale))")
 py=$(python3 -c "print(int(($HEIGHT-1280*$scale)/2 + $cy*$scale))")
+tap() {  # canvas x, y
+  local x y
+  x=$(python3 -c "print(int(($WIDTH-720*$scale)/2 + $1*$scale))")
+  y=$(python3 -c "print(int(($HEIGHT-1280*$scale)/2 + $2*$scale))")
+  xdotool mousemove --window "$win" "$x" "$y" click 1
+}
 xdotool mousemove --window "$win" "$px" "$py" click 1
-sleep 8
+# The loading bar fills for 6 s; the house advert offered at 5.5 s is closed as a player would.
+sleep 7
+import -window root "$work/advert.png"
+tap 656 64
+sleep 3
 import -window root "$work/main.png"
 
 colours=$(convert "$work/main.png" -format %k info:)
