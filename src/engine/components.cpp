@@ -14,25 +14,13 @@ Color drawn(Color c) {
 }
 }  // namespace
 
-void Image::setPicture(std::string picture) {
+void TintedPicture::setPicture(std::string picture) {
   if (picture_ == picture) return;
   picture_ = std::move(picture);
   changed();
 }
 
-void Image::setColor(Color c) {
-  const bool visibleChange = drawn(color_) != drawn(c);
-  color_ = c;
-  if (visibleChange) changed();
-}
-
-void SpriteRenderer::setPicture(std::string picture) {
-  if (picture_ == picture) return;
-  picture_ = std::move(picture);
-  changed();
-}
-
-void SpriteRenderer::setColor(Color c) {
+void TintedPicture::setColor(Color c) {
   const bool visibleChange = drawn(color_) != drawn(c);
   color_ = c;
   if (visibleChange) changed();

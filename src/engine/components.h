@@ -9,32 +9,25 @@
 
 namespace fv {
 
+// A picture tinted by a colour; what images and sprites share.
+class TintedPicture : public Component {
+ public:
+  const std::string& picture() const { return picture_; }
+  void setPicture(std::string picture);
+  Color color() const { return color_; }
+  void setColor(Color c);
+
+ private:
+  std::string picture_;
+  Color color_{};
+};
+
 // A picture on an object's box, tinted by a colour. With no picture, the box is filled with
 // the colour (a plain background).
-class Image : public Component {
- public:
-  const std::string& picture() const { return picture_; }
-  void setPicture(std::string picture);
-  Color color() const { return color_; }
-  void setColor(Color c);
-
- private:
-  std::string picture_;
-  Color color_{};
-};
+class Image : public TintedPicture {};
 
 // A sprite with a material colour; drawn like an image.
-class SpriteRenderer : public Component {
- public:
-  const std::string& picture() const { return picture_; }
-  void setPicture(std::string picture);
-  Color color() const { return color_; }
-  void setColor(Color c);
-
- private:
-  std::string picture_;
-  Color color_{};
-};
+class SpriteRenderer : public TintedPicture {};
 
 enum class TextAlign { Left, Center, Right };
 

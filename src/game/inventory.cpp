@@ -216,26 +216,30 @@ void GameManager::Pushitemclose() {
   for (std::string_view c : itemCloseOrder()) object(c)->setActive(false);
 }
 
+namespace {
+
+// Yarn and thread twist into the combined item: pressed in one item's close-up (which closes)
+// while the other item is selected. Both leave the bar; the combined item enters it, open.
+void combine(GameManager& gm, GameObject* pressedIn, const Toggle* otherToggle,
+             const GameObject* otherItem) {
+  if (!GameManager::selected(otherToggle, otherItem)) return;
+  pressedIn->setActive(false);
+  gm.thread_item->setActive(false);
+  gm.yarn_item->setActive(false);
+  gm.combineBig->setActive(true);
+  gm.combine_item->setActive(true);
+  gm.keyStore().saveBool("Gotcombined", true);
+  gm.Item->playOneShot();
+}
+
+}  // namespace
+
 void GameManager::Pushyarn() {
-  if (!selected(threadtoggle, thread_item)) return;
-  yarnBig->setActive(false);
-  thread_item->setActive(false);
-  yarn_item->setActive(false);
-  combineBig->setActive(true);
-  combine_item->setActive(true);
-  engine().store().saveBool("Gotcombined", true);
-  Item->playOneShot();
+  combine(*this, yarnBig, threadtoggle, thread_item);
 }
 
 void GameManager::Pushthread() {
-  if (!selected(yarntoggle, yarn_item)) return;
-  threadBig->setActive(false);
-  thread_item->setActive(false);
-  yarn_item->setActive(false);
-  combineBig->setActive(true);
-  combine_item->setActive(true);
-  engine().store().saveBool("Gotcombined", true);
-  Item->playOneShot();
+  combine(*this, threadBig, yarntoggle, yarn_item);
 }
 
 }  // namespace fv
