@@ -162,6 +162,7 @@ int runWindow(const Options& options, const SessionPaths& paths, Log& log) {
     std::set<int> adTouches;
     bool redraw = true;
     bool changedLastFrame = true;
+    int quietFrames = 0;
     bool screenshotDone = !options.screenshot;
     GameObject* prefetchedFor = nullptr;
     std::string prefetchedScene;
@@ -170,12 +171,17 @@ int runWindow(const Options& options, const SessionPaths& paths, Log& log) {
       // A still screen sleeps until an event, the next routine's wake-up, or a quarter second
       // (to follow the network state); anything moving runs at most 60 frames a second.
       int timeout = 250;
-      if (engine.busy() || changedLastFrame || redraw) {
+      // A behaviour may start changing things a frame or two after an event (a fade's first
+      // steps change nothing visible), so the loop keeps its frame pace for half a second after
+      // anything happened before it sleeps.
+      if (engine.busy() || changedLastFrame || redraw || quietFrames < 30) {
         timeout = 16;
       } else if (double wake = engine.nextWake(); wake >= 0) {
         timeout = std::clamp(static_cast<int>((wake - engine.time()) * 1000.0), 0, 250);
       }
-      for (const auto& e : window->events(timeout)) {
+      auto events = window->events(timeout);
+      if (!events.empty()) quietFrames = 0;
+      for (const auto& e : events) {
         using T = sdl::InputEvent::Type;
         switch (e.type) {
           case T::PointerDown:
@@ -220,6 +226,8 @@ int runWindow(const Options& options, const SessionPaths& paths, Log& log) {
             break;
           case T::Redraw:
             redraw = true;
+            // The window's pixel size may have changed: rasterise ahead again at the new size.
+            prefetchedFor = nullptr;
             break;
         }
       }
@@ -235,6 +243,7 @@ int runWindow(const Options& options, const SessionPaths& paths, Log& log) {
       std::uint64_t before = engine.revision();
       if (!adShown) engine.frame();
       changedLastFrame = engine.revision() != before;
+      quietFrames = changedLastFrame ? 0 : quietFrames + 1;
       if (redraw || engine.revision() != drawn || ads.revision() != adsDrawn) {
         DrawList list = engine.drawList();
         ads.appendDrawItems(list);
