@@ -40,7 +40,10 @@ class SceneObject:
         self.scale = data.get("scale", [1, 1])
         self.rot = data.get("rot", 0)
         self.active = data.get("active", True)
+        self.size = data.get("size", [0, 0])
         self.autosave = data.get("autosave", False)
+        # Whether a tap can land on it: it has an image or a button and is not tap-through.
+        self.catches = ("image" in data or "button" in data) and not data.get("tapThrough")
         click = (data.get("button") or {}).get("onClick", [])
         self.handlers = [click] if isinstance(click, str) else list(click)
         self.children = [SceneObject(c, self) for c in data.get("children", [])]
@@ -85,6 +88,13 @@ class SceneObject:
         """The centre in canvas units from the top-left corner, y down."""
         x, y = self.world_position()
         return CANVAS_W / 2 + x, CANVAS_H / 2 - y
+
+    def overlaps(self, other):
+        """Whether the two rectangles meet (rotation left out: the scenes use none)."""
+        (ax, ay), (bx, by) = self.world_position(), other.world_position()
+        (asx, asy), (bsx, bsy) = self.world_scale(), other.world_scale()
+        return (abs(ax - bx) * 2 < abs(self.size[0] * asx) + abs(other.size[0] * bsx)
+                and abs(ay - by) * 2 < abs(self.size[1] * asy) + abs(other.size[1] * bsy))
 
     def shown_below(self, ancestor):
         """Active, and every parent up to (not including) `ancestor` active."""
@@ -531,8 +541,8 @@ class Bench:
                  "MiB")
         self.notes.append(f"memory: largest peak on {top}, smallest {peaks[low] / 1024:.1f} MiB "
                           f"on {low}")
-        walked, hwm = self.walk_views()
-        self.row(f"(f) peak memory, one run tapping through {walked} views", hwm / 1024, None,
+        runs, hwm = self.walk_views()
+        self.row(f"(f) peak memory, tapping through all 60 views ({runs} runs)", hwm / 1024, None,
                  "MiB")
         mins = []
         for _ in range(self.a.runs):
@@ -546,9 +556,11 @@ class Bench:
         self.row("(f) peak memory, minimal program", None, median(mins) / 1024, "MiB")
 
     def walk_views(self):
-        """Taps from Room1 along the navigation buttons to every view they reach, in one
-        process; returns the views reached and the peak memory (kB). The doors that open as
-        the player solves puzzles are auto-saved, so the save opens them all."""
+        """Taps from Room1 along the navigation buttons to every view they reach in one
+        process, then from the first view not reached in another, until every view was shown;
+        returns the number of processes and the highest peak memory (kB). The doors that open as
+        the player solves puzzles are auto-saved, so the save starts with every door open and
+        nothing in front of one."""
         views = {o.name: o for o in self.main.all() if o.name in self.views}
         edges = {}  # view -> [(target view, button)]
         opened = {}
@@ -566,6 +578,13 @@ class Bench:
                         continue
                     opened[o.path()] = True
                 edges.setdefault(name, []).append((target, o))
+        # What lies over a way out (a lid, a lock, a curtain) is gone once its puzzle is solved.
+        for name, view in views.items():
+            order = list(view.all())
+            for door in [b for _, b in edges.get(name, [])]:
+                for o in order[order.index(door) + 1:]:
+                    if o.autosave and o.catches and o.shown_below(view) and o.overlaps(door):
+                        opened[o.path()] = False
 
         def route(src, dst):
             prev, queue = {src: None}, [src]
@@ -584,36 +603,39 @@ class Bench:
                 dst = v
             return steps[::-1]
 
-        run = self.game(self.save("walk", "Room1", opened), "--scene", "FROSTVALE")
-        reached = {"Room1"}
-        try:
-            self.enter_main(run)
-            time.sleep(self.a.settle)
-            here = "Room1"
-            for goal in self.views:
-                while goal not in reached:
-                    steps = route(here, goal)
-                    if steps is None:
-                        break
-                    for src, button, to in steps:
-                        mark = run.inside_ms()
-                        run.tap(button.canvas_point())
-                        if not run.wait_for(lambda e, t=to: e == "view " + t, 3, after=mark):
-                            self.notes.append(f"walk: tapping {button.name} in {src} did not "
-                                              f"show {to}")
-                            edges[src] = [e for e in edges[src] if e[1] is not button]
+        reached, peaks = set(), []
+        while len(reached) < len(self.views):
+            first = next(v for v in self.views if v not in reached)
+            before = len(reached)
+            run = self.game(self.save(f"walk-{first}", first, opened), "--scene", "FROSTVALE")
+            try:
+                self.enter_main(run)
+                time.sleep(self.a.settle)
+                here = first
+                reached.add(first)
+                for goal in self.views:
+                    while goal not in reached:
+                        steps = route(here, goal)
+                        if steps is None:
                             break
-                        here = to
-                        reached.add(to)
-                        time.sleep(0.3)
-            time.sleep(self.a.settle)
-            missing = [v for v in self.views if v not in reached]
-            if missing:
-                self.notes.append(f"walk: no button leads to {len(missing)} views: "
-                                  + " ".join(missing))
-            return len(reached), run.status_kb("VmHWM")
-        finally:
-            run.stop()
+                        for src, button, to in steps:
+                            mark = run.inside_ms()
+                            run.tap(button.canvas_point())
+                            if not run.wait_for(lambda e, t=to: e == "view " + t, 3, after=mark):
+                                self.notes.append(f"walk: tapping {button.name} in {src} did not "
+                                                  f"show {to}")
+                                edges[src] = [e for e in edges[src] if e[1] is not button]
+                                break
+                            here = to
+                            reached.add(to)
+                            time.sleep(0.3)
+                time.sleep(self.a.settle)
+                peaks.append(run.status_kb("VmHWM"))
+                self.notes.append(f"walk: the run from {first} showed {len(reached) - before} "
+                                  f"views, peak {peaks[-1] / 1024:.1f} MiB")
+            finally:
+                run.stop()
+        return len(peaks), max(peaks)
 
     def table(self):
         def fmt(v, unit):

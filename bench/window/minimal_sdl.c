@@ -6,7 +6,6 @@
  * With FV_TRACE set it prints the game's trace lines to stderr:
  * "trace: <ms since start> window" and "trace: <ms> frame N". */
 #include <SDL.h>
-
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -14,14 +13,14 @@
 static Uint64 start_counter;
 static int tracing;
 
-static void trace(const char *event) {
+static void trace(const char* event) {
   if (!tracing) return;
   const double ms = (double)(SDL_GetPerformanceCounter() - start_counter) * 1000.0 /
                     (double)SDL_GetPerformanceFrequency();
   fprintf(stderr, "trace: %.1f %s\n", ms, event);
 }
 
-static void present(SDL_Renderer *renderer, unsigned long *frames) {
+static void present(SDL_Renderer* renderer, unsigned long* frames) {
   char line[64];
   SDL_SetRenderDrawColor(renderer, 0x1d, 0x2b, 0x53, 255);
   SDL_RenderClear(renderer);
@@ -31,10 +30,10 @@ static void present(SDL_Renderer *renderer, unsigned long *frames) {
   trace(line);
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   int spin = 0;
-  SDL_Window *window;
-  SDL_Renderer *renderer;
+  SDL_Window* window;
+  SDL_Renderer* renderer;
   SDL_RendererInfo info;
   unsigned long frames = 0;
   int running = 1;
