@@ -1,9 +1,12 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -93,7 +96,7 @@ class EngineFixture {
  public:
   EngineFixture() {
     base = std::filesystem::temp_directory_path() /
-           ("fv_engine_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+           ("fv_engine_" + std::to_string(getpid()) + "_" + std::to_string(std::random_device{}()));
     std::filesystem::remove_all(base);
     root = base / "content";
     for (const char* d : {"scenes", "art", "clips", "sounds"})

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -20,8 +23,9 @@ namespace fv::test {
 class GameFixture {
  public:
   explicit GameFixture(std::string scene = "FROSTVALE") {
-    saveDir = std::filesystem::temp_directory_path() /
-              ("fv_game_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    saveDir =
+        std::filesystem::temp_directory_path() /
+        ("fv_game_" + std::to_string(getpid()) + "_" + std::to_string(std::random_device{}()));
     std::filesystem::remove_all(saveDir);
     options.headless = true;
     options.scene = std::move(scene);
