@@ -22,17 +22,18 @@ inline std::string text(const std::uint8_t* data, std::size_t size) {
 // A folder of this process's own under /tmp, made on first use and removed when the process
 // exits normally. Nothing a target writes goes anywhere else.
 inline const std::filesystem::path& processFolder() {
+  // A plain array, since static objects with destructors are gone before the exit handler runs.
+  static char name[] = "/tmp/fv-fuzz-XXXXXX";
   static const std::filesystem::path folder = [] {
-    std::string pattern = "/tmp/fv-fuzz-XXXXXX";
-    if (!::mkdtemp(pattern.data())) {
+    if (!::mkdtemp(name)) {
       std::perror("fuzz: cannot make a temp folder under /tmp");
       std::abort();
     }
     std::atexit([] {
       std::error_code ec;
-      std::filesystem::remove_all(processFolder(), ec);
+      std::filesystem::remove_all(name, ec);
     });
-    return std::filesystem::path(pattern);
+    return std::filesystem::path(name);
   }();
   return folder;
 }

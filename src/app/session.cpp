@@ -29,8 +29,7 @@ void registerAllBehaviours(Registry& registry) {
 }
 
 Session::Session(const SessionPaths& paths, Log& log, AudioOut& audio, Device& device, Clock& clock,
-                 AdSdk* ads)
-    : log_(log) {
+                 AdSdk* ads) {
   registerAllBehaviours(registry_);
   save_ = std::make_unique<SaveStore>(paths.saveDir, log);
   service_ = std::make_unique<StoreService>(*save_);

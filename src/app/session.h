@@ -54,7 +54,6 @@ class Session {
   const Registry& registry() const { return registry_; }
 
  private:
-  Log& log_;
   Registry registry_;
   std::unique_ptr<SaveStore> save_;
   std::unique_ptr<StoreService> service_;

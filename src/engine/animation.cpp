@@ -151,6 +151,10 @@ std::shared_ptr<const Clip> parseClip(const std::string& name, const std::string
       return nullptr;
     }
     ClipTrack track;
+    if (t.contains("path") && !t["path"].is_string()) {
+      error = where + " has a \"path\" that is not a string";
+      return nullptr;
+    }
     track.path = t.value("path", "");
     if (!t.contains("property") || !t["property"].is_string() ||
         !parseProperty(t["property"].get<std::string>(), track.property)) {

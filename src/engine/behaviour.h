@@ -134,6 +134,7 @@ FieldEntry field(std::string name, T B::*member, Need need = Need::Required) {
   e.bind = [name, member, need](Behaviour& beh, const BindContext& ctx) -> std::string {
     B& self = static_cast<B&>(beh);
     T& slot = self.*member;
+    (void)need;  // only object fields can be optional
     if constexpr (std::is_same_v<T, GameObject*> || isComponentPtr<T>) {
       std::string objectName = objectNameFor(name, ctx.fields);
       if (need == Need::Optional && !ctx.scene.find(objectName)) return {};

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <type_traits>
 
 #include "engine/components.h"
 
@@ -53,7 +54,16 @@ class Builder {
       error(file, parent.name(), "\"objects\" must be a list");
       return;
     }
+    // Each level of children costs the loader a stack frame: a file nested this deep is
+    // malformed, not a reason to run out of stack.
+    if (depth_ >= kMaxDepth) {
+      error(file, parent.name(),
+            "objects nested more than " + std::to_string(kMaxDepth) + " levels deep");
+      return;
+    }
+    ++depth_;
     for (const auto& o : list) buildObject(o, parent, file);
+    --depth_;
   }
 
   void buildObject(const json& j, GameObject& parent, const std::string& file) {
@@ -118,8 +128,9 @@ class Builder {
     if (j.contains("slider")) {
       const json& s = j["slider"];
       auto& c = o.addComponent<Slider>();
-      c.setRange(s.value("min", 0.0f), s.value("max", 100.0f));
-      c.setValue(s.value("value", 0.0f));
+      if (!s.is_object()) where("\"slider\" must be an object");
+      c.setRange(member(s, "min", 0.0f, where), member(s, "max", 100.0f, where));
+      c.setValue(member(s, "value", 0.0f, where));
       c.setFillColor(readColor(s, "fill", c.fillColor(), where));
       c.setBackColor(readColor(s, "back", c.backColor(), where));
     }
@@ -214,6 +225,31 @@ class Builder {
     std::string file;
   };
 
+  // A member of a component's settings: `fallback` when it is absent (or the settings are no
+  // object), and a problem besides when it has another type than the fallback's.
+  template <class T, class Where>
+  T member(const json& j, const char* key, T fallback, Where&& where) {
+    const auto it = j.find(key);
+    if (it == j.end()) return fallback;
+    bool fits;
+    const char* kind;
+    if constexpr (std::is_same_v<T, bool>) {
+      fits = it->is_boolean();
+      kind = "true or false";
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      fits = it->is_string();
+      kind = "a string";
+    } else {
+      fits = it->is_number();
+      kind = "a number";
+    }
+    if (!fits) {
+      where(std::string("\"") + key + "\" must be " + kind);
+      return fallback;
+    }
+    return it->template get<T>();
+  }
+
   template <class Where>
   bool readVec(const json& j, const char* key, Vec2& out, Where&& where) {
     if (!j.contains(key)) return false;
@@ -275,10 +311,14 @@ class Builder {
   template <class Where>
   void readLabel(const json& l, GameObject& o, Where&& where) {
     auto& c = o.addComponent<Label>();
+    if (!l.is_object()) {
+      where("\"label\" must be an object");
+      return;
+    }
     if (l.contains("text") && l["text"].is_string()) c.setText(l["text"].get<std::string>());
     if (l.contains("size") && l["size"].is_number()) c.setFontSize(l["size"].get<float>());
     c.setColor(readColor(l, "color", c.color(), where));
-    std::string align = l.value("align", "center");
+    std::string align = member(l, "align", std::string("center"), where);
     if (align == "left")
       c.setAlign(TextAlign::Left);
     else if (align == "right")
@@ -320,10 +360,14 @@ class Builder {
     }
     for (const auto& s : list) {
       auto& c = o.addComponent<SoundSource>();
-      c.setName(s.value("name", ""));
-      c.setClip(s.value("clip", ""));
-      c.setLoop(s.value("loop", false));
-      c.setMute(s.value("mute", false));
+      if (!s.is_object()) {
+        where("a sound must be an object");
+        continue;
+      }
+      c.setName(member(s, "name", std::string(), where));
+      c.setClip(member(s, "clip", std::string(), where));
+      c.setLoop(member(s, "loop", false, where));
+      c.setMute(member(s, "mute", false, where));
       const std::string& clip = c.clip();
       if (clip.empty() || !isPlainRelative(clip)) {
         where("sound '" + c.name() + "' needs a clip file name");
@@ -411,6 +455,9 @@ class Builder {
   std::vector<PendingClips> pendingClips_;
   std::map<std::string, std::vector<Behaviour*>> byType_;
   std::map<std::string, bool> pictureExists_;
+  // How deep addObjects is nested now, and how deep it may go; scenes use fewer than ten levels.
+  int depth_ = 0;
+  static constexpr int kMaxDepth = 64;
 };
 
 void collectBehaviours(Scene& scene) {

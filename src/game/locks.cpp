@@ -173,7 +173,8 @@ std::optional<LockAnswers> parseLockAnswers(const std::string& text, std::string
     std::vector<int> values;
     for (std::size_t i = 0; i < ranges.size(); ++i) {
       const auto& v = (*it)[i];
-      if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() >= ranges[i]) {
+      // Compared as written: a number beyond int would wrap into range when converted first.
+      if (!v.is_number_integer() || v < 0 || v >= ranges[i]) {
         error = "lock '" + name + "' wheel " + std::to_string(i + 1) + " must be 0 to " +
                 std::to_string(ranges[i] - 1);
         return std::nullopt;

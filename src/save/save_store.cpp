@@ -147,6 +147,12 @@ int SaveStore::ensureFolder() {
     if (ops_.exists(sofar) == 0) continue;
     const int e = ops_.makeDir(sofar, kFolderMode);
     if (e != 0 && e != EEXIST) return e;
+    // A new folder's name is on disk only once the folder that holds it has been synced.
+    if (e == 0) {
+      const auto parent =
+          sofar.has_parent_path() ? sofar.parent_path() : std::filesystem::path(".");
+      if (const int synced = ops_.fsyncDir(parent); synced != 0) return synced;
+    }
   }
   folderReady_ = true;
   return 0;
@@ -377,7 +383,9 @@ int SaveStore::keepBackup(std::string& step) {
   if (e == ENOENT) return 0;
   if (e == 0) {
     e = ops_.rename(backupTemp, backupPath());
-    if (e != 0) ops_.unlink(backupTemp);
+    // When the backup already is the save file (a write failed after making it), the rename
+    // between two names of one file does nothing and leaves the temporary name behind.
+    ops_.unlink(backupTemp);
     return e;
   }
   if (!linkUnsupported(e)) return e;
