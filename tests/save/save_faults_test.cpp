@@ -27,25 +27,9 @@ using test::TempDir;
 using test::writeText;
 using Keys = std::map<std::string, bool>;
 
-// Every name in the folder that a write in progress uses.
-bool tempFilesLeft(const std::filesystem::path& dir) {
-  for (const auto& name : namesStartingWith(dir, "SaveFile"))
-    if (name.ends_with(".tmp")) return true;
-  return false;
-}
-
-// What a fresh store on the folder finds, as the next run of the game sees it.
-struct Reloaded {
-  Keys keys;
-  SaveStore::SceneStates scenes;
-  std::vector<std::string> lines;
-};
-// Opens a fresh store on the folder with the real file operations.
-Reloaded reload(const std::filesystem::path& dir) {
-  Log log;
-  SaveStore store(dir, log);
-  return {store.keys(), store.scenes(), log.lines()};
-}
+using test::reload;
+using test::Reloaded;
+using test::tempFilesLeft;
 
 // ---------------------------------------------------------------------------------------------
 // A step of a write that fails.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "engine/log.h"
 #include "save/file_ops.h"
+#include "save/save_store.h"
 
 namespace fv::test {
 
@@ -192,6 +194,26 @@ inline bool writesIgnorePermissions(const std::filesystem::path& readOnlyDir) {
   out.close();
   if (wrote) std::filesystem::remove(probe);
   return wrote;
+}
+
+// Every name in the folder that a write in progress uses.
+inline bool tempFilesLeft(const std::filesystem::path& dir) {
+  for (const auto& name : namesStartingWith(dir, "SaveFile"))
+    if (name.ends_with(".tmp")) return true;
+  return false;
+}
+
+// What a fresh store on the folder finds, as the next run of the game sees it.
+struct Reloaded {
+  std::map<std::string, bool> keys;
+  SaveStore::SceneStates scenes;
+  std::vector<std::string> lines;
+};
+// Opens a fresh store on the folder with the real file operations.
+inline Reloaded reload(const std::filesystem::path& dir) {
+  Log log;
+  SaveStore store(dir, log);
+  return {store.keys(), store.scenes(), log.lines()};
 }
 
 }  // namespace fv::test

@@ -22,24 +22,9 @@ using test::TempDir;
 using test::writeText;
 using Keys = std::map<std::string, bool>;
 
-// Every name in the folder that a write in progress uses.
-bool tempFilesLeft(const std::filesystem::path& dir) {
-  for (const auto& name : namesStartingWith(dir, "SaveFile"))
-    if (name.ends_with(".tmp")) return true;
-  return false;
-}
-
-// The keys and scenes of a fresh store on the same folder, as the next run sees them.
-struct Reloaded {
-  Keys keys;
-  SaveStore::SceneStates scenes;
-  std::vector<std::string> lines;
-};
-Reloaded reload(const std::filesystem::path& dir) {
-  Log log;
-  SaveStore store(dir, log);
-  return {store.keys(), store.scenes(), log.lines()};
-}
+using test::reload;
+using test::Reloaded;
+using test::tempFilesLeft;
 
 // Keys and object states saved in one run are all there in the next, in private files.
 TEST(SaveStoreWrite, SavedStateSurvivesIntoTheNextRun) {
