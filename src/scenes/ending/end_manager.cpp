@@ -74,26 +74,4 @@ const BehaviourInfo& Endfade::describe() {
   return info;
 }
 
-void Endfade::validate(std::vector<std::string>& problems) const {
-  if (!owner().get<Image>()) problems.push_back("needs an image on its own object");
-}
-
-void Endfade::start() {
-  Color c = owner().get<Image>()->color();
-  red = c.r;
-  green = c.g;
-  blue = c.b;
-}
-
-void Endfade::update() {
-  if (orikaesi) return;
-  owner().get<Image>()->setColor(Color{red, green, blue, alfa});
-  alfa += speed;
-}
-
-Routine Endfade::orikaesiwait() {
-  co_await seconds(1.0);
-  orikaesi = true;
-}
-
 }  // namespace fv

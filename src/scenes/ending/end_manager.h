@@ -3,6 +3,7 @@
 #include "ads/google_ads2.h"
 #include "engine/behaviour.h"
 #include "engine/components.h"
+#include "scenes/per_frame_fade.h"
 
 namespace fv {
 
@@ -44,26 +45,11 @@ class EndManager : public Behaviour {
 
 // Fades an image in, one step a frame: transparent in its first frame, then 0.005 more alpha
 // each frame, never capped (above 1 draws opaque).
-class Endfade : public Behaviour {
+class Endfade : public PerFrameFade<Image> {
  public:
+  Endfade() : PerFrameFade(0.005f, "an image") {}
   static const BehaviourInfo& describe();
   const BehaviourInfo& info() const override { return describe(); }
-  void start() override;
-  void update() override;
-  void validate(std::vector<std::string>& problems) const override;
-
- private:
-  // Waits a second, then stops the fade where it is. Nothing starts it.
-  Routine orikaesiwait();
-
-  float alfa = 0;
-  float speed = 0.005f;
-  // The image's own colour, read at start.
-  float red = 0;
-  float green = 0;
-  float blue = 0;
-  // Stops the per-frame fade.
-  bool orikaesi = false;
 };
 
 }  // namespace fv

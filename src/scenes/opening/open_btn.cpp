@@ -63,28 +63,6 @@ const BehaviourInfo& OpenText::describe() {
   return info;
 }
 
-void OpenText::validate(std::vector<std::string>& problems) const {
-  if (!owner().get<Label>()) problems.push_back("needs a label on its own object");
-}
-
-void OpenText::start() {
-  Color c = owner().get<Label>()->color();
-  red = c.r;
-  green = c.g;
-  blue = c.b;
-}
-
-void OpenText::update() {
-  if (orikaesi) return;
-  owner().get<Label>()->setColor(Color{red, green, blue, alfa});
-  alfa += speed;
-}
-
-Routine OpenText::orikaesiwait() {
-  co_await seconds(1.0);
-  orikaesi = true;
-}
-
 const BehaviourInfo& Fadein::describe() {
   static const BehaviourInfo info{"Fadein",
                                   [] { return std::make_unique<Fadein>(); },

@@ -2,6 +2,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/components.h"
+#include "scenes/per_frame_fade.h"
 
 namespace fv {
 
@@ -38,26 +39,11 @@ class OpenBtn : public Behaviour {
 
 // Fades a text label in, one step a frame: transparent in its first frame, then 0.009 more
 // alpha each frame, never capped (above 1 draws opaque).
-class OpenText : public Behaviour {
+class OpenText : public PerFrameFade<Label> {
  public:
+  OpenText() : PerFrameFade(0.009f, "a label") {}
   static const BehaviourInfo& describe();
   const BehaviourInfo& info() const override { return describe(); }
-  void start() override;
-  void update() override;
-  void validate(std::vector<std::string>& problems) const override;
-
- private:
-  // Waits a second, then stops the fade where it is. Nothing starts it.
-  Routine orikaesiwait();
-
-  float alfa = 0;
-  float speed = 0.009f;
-  // The label's own colour, read at start.
-  float red = 0;
-  float green = 0;
-  float blue = 0;
-  // Stops the per-frame fade.
-  bool orikaesi = false;
 };
 
 // Fades a sprite in, in twenty timed steps, when startFading is called; the sprite is invisible
