@@ -12,46 +12,9 @@
 
 #include "engine/engine.h"
 #include "engine/scene_loader.h"
+#include "support/fakes.h"
 
 namespace fv::test {
-
-// Progress keys in memory, with a record of auto-save requests.
-class MemoryStore : public KeyStore {
- public:
-  void saveBool(const std::string& k, bool v) override { keys[k] = v; }
-  bool loadBool(const std::string& k, bool f) override {
-    auto it = keys.find(k);
-    return it == keys.end() ? f : it->second;
-  }
-  bool hasKey(const std::string& k) override { return keys.count(k) > 0; }
-  void deleteFile(const std::string&) override { keys.clear(); }
-  void autoSaveNow() override { ++autoSaves; }
-  std::string defaultFileName() const override { return "SaveFile.sav"; }
-  std::map<std::string, bool> keys;
-  int autoSaves = 0;
-};
-
-class SilentAudio : public AudioOut {
- public:
-  void playOneShot(const std::string& clip) override { played.push_back(clip); }
-  void startLoop(int, const std::string& clip) override { loops.push_back("+" + clip); }
-  void stopLoop(int) override { loops.push_back("-"); }
-  void setPaused(bool) override {}
-  std::vector<std::string> played, loops;
-};
-
-class FakeDevice : public Device {
- public:
-  bool languageIsJapanese() override { return japanese; }
-  bool internetReachable() override { return reachable; }
-  bool openUrl(const std::string& url) override {
-    opened.push_back(url);
-    return true;
-  }
-  bool japanese = false;
-  bool reachable = true;
-  std::vector<std::string> opened;
-};
 
 // A behaviour for engine tests: records its life and handler calls in a shared journal.
 class Probe : public Behaviour {

@@ -19,48 +19,13 @@
 #include "game/inventory_bar.h"
 #include "scenes/register.h"
 #include "scenes/settings.h"
+#include "support/fakes.h"
 #include "ui/register.h"
 
 namespace fv::flowtest {
 
-// Progress keys in memory, with what happened to the file and a hook on the auto-save.
-class RecordingStore : public KeyStore {
- public:
-  void saveBool(const std::string& k, bool v) override { keys[k] = v; }
-  bool loadBool(const std::string& k, bool f) override {
-    auto it = keys.find(k);
-    return it == keys.end() ? f : it->second;
-  }
-  bool hasKey(const std::string& k) override { return keys.count(k) > 0; }
-  void deleteFile(const std::string& name) override {
-    deleted.push_back(name);
-    keys.clear();
-  }
-  void autoSaveNow() override {
-    ++autoSaves;
-    if (onAutoSave) onAutoSave();
-  }
-  std::string defaultFileName() const override { return "SaveFile.sav"; }
-
-  std::map<std::string, bool> keys;
-  std::vector<std::string> deleted;
-  int autoSaves = 0;
-  std::function<void()> onAutoSave;
-};
-
-// A device whose reachability the test sets, and that records the URLs it was asked to open.
-class TestDevice : public Device {
- public:
-  bool languageIsJapanese() override { return japanese; }
-  bool internetReachable() override { return reachable; }
-  bool openUrl(const std::string& url) override {
-    opened.push_back(url);
-    return true;
-  }
-  bool japanese = false;
-  bool reachable = true;
-  std::vector<std::string> opened;
-};
+using RecordingStore = test::MemoryStore;
+using TestDevice = test::FakeDevice;
 
 // Stands in for the main scene's controller where a test scene includes the flow content: the
 // menu and help handlers it binds, doing what the real ones do.

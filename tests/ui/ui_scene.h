@@ -11,35 +11,13 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "support/fakes.h"
 #include "ui/register.h"
 
 namespace fv::uitest {
 
-// A save store kept in memory.
-class MemoryStore : public KeyStore {
- public:
-  void saveBool(const std::string& key, bool value) override { keys_[key] = value; }
-  bool loadBool(const std::string& key, bool fallback) override {
-    auto it = keys_.find(key);
-    return it == keys_.end() ? fallback : it->second;
-  }
-  bool hasKey(const std::string& key) override { return keys_.count(key) > 0; }
-  void deleteFile(const std::string&) override { keys_.clear(); }
-  void autoSaveNow() override {}
-  std::string defaultFileName() const override { return "SaveFile.json"; }
-
- private:
-  std::map<std::string, bool> keys_;
-};
-
-// Sound that goes nowhere.
-class QuietAudio : public AudioOut {
- public:
-  void playOneShot(const std::string&) override {}
-  void startLoop(int, const std::string&) override {}
-  void stopLoop(int) override {}
-  void setPaused(bool) override {}
-};
+using test::MemoryStore;
+using QuietAudio = test::SilentAudio;
 
 // A device whose system language the test chooses, as a tag such as "ja-JP"; empty when the
 // system cannot tell.
