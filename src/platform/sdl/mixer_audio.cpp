@@ -131,6 +131,21 @@ void MixerAudio::setPaused(bool paused) {
   }
 }
 
+void MixerAudio::keepOnly(const std::set<std::string>& clips) {
+  for (auto it = chunks_.begin(); it != chunks_.end();) {
+    bool playing = false;
+    for (int channel = 0; channel < kLoopChannels + kOneShotChannels && !playing; ++channel) {
+      playing = Mix_Playing(channel) && Mix_GetChunk(channel) == it->second;
+    }
+    if (clips.count(it->first) || playing) {
+      ++it;
+      continue;
+    }
+    Mix_FreeChunk(it->second);
+    it = chunks_.erase(it);
+  }
+}
+
 int MixerAudio::loopChannel(int loopId) const {
   auto it = loops_.find(loopId);
   return it == loops_.end() ? -1 : it->second.channel;
