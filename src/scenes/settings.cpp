@@ -49,6 +49,7 @@ void Settings::readFile(const std::filesystem::path& file, bool required, Log& l
     return;
   }
   for (const auto& [key, v] : doc.items()) {
+    if (key == "hintsSeen") continue;  // the hint panel's own record, read by it
     if (!knownKey(key)) {
       log.write("settings: " + name + ": unknown key \"" + key + "\" is ignored");
       continue;
