@@ -60,16 +60,14 @@ bool calls(const EventBinding& b, const std::string& handler) {
   return false;
 }
 
-// The shown view of the main scene, or null.
+}  // namespace
+
 GameObject* currentView(Scene& scene) {
   for (const auto& v : viewNames())
     if (GameObject* o = scene.find(v); o && o->activeInHierarchy()) return o;
   return nullptr;
 }
 
-// The pictures worth rasterising now, likeliest first: the view the player came from (going
-// back is the commonest move), the other views one move away in the order of their buttons,
-// then the held items' close-ups.
 std::vector<sdl::PrefetchRequest> picturesAhead(Scene& scene, GameObject* view,
                                                 GameObject* cameFrom) {
   std::vector<PictureNeed> needs;
@@ -97,9 +95,6 @@ std::vector<sdl::PrefetchRequest> picturesAhead(Scene& scene, GameObject* view,
   return out;
 }
 
-// The pictures a scene shows when it starts, as the saved states of `saved` would leave its
-// marked objects (without running anything of it), followed by those it shows as its files
-// have it, when they differ.
 std::vector<sdl::PrefetchRequest> picturesOnLoad(Scene& scene,
                                                  const SaveStore::ObjectStates* saved) {
   std::vector<PictureNeed> needs;
@@ -132,7 +127,6 @@ std::vector<sdl::PrefetchRequest> picturesOnLoad(Scene& scene,
   return out;
 }
 
-// The clips a scene's sound sources play.
 std::set<std::string> clipsOf(Scene& scene) {
   std::set<std::string> clips;
   for (GameObject* o : scene.allObjects())
@@ -141,7 +135,6 @@ std::set<std::string> clipsOf(Scene& scene) {
   return clips;
 }
 
-// The pictures the main scene shows first, read from its files and the save.
 std::vector<sdl::PrefetchRequest> mainScenePictures(Session& session, const SessionPaths& paths) {
   ClipLibrary clips(paths.content / "clips");
   LoaderPaths loader{paths.content / "scenes", paths.content / "art", paths.sounds,
@@ -150,8 +143,6 @@ std::vector<sdl::PrefetchRequest> mainScenePictures(Session& session, const Sess
   if (!loaded.scene) return {};
   return picturesOnLoad(*loaded.scene, session.save().sceneState("FROSTVALE"));
 }
-
-}  // namespace
 
 void picturesBelow(const GameObject& object, std::vector<PictureNeed>& out) {
   std::vector<const GameObject*> stack{&object};
