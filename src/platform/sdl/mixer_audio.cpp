@@ -31,7 +31,9 @@ std::unique_ptr<MixerAudio> MixerAudio::open(std::filesystem::path soundsDir, Lo
     log.write(error);
     return nullptr;
   }
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // One channel: every clip of the game is mono, and a clip is decoded into the device's format,
+  // so a stereo device would hold each clip twice over.
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 1, 1024) != 0) {
     error = std::string("audio: no audio device (") + Mix_GetError() + ")";
     log.write(error);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
