@@ -192,7 +192,13 @@ TEST(ContentCheck, TheCheckerAndTheGameRefuseTheSameBrokenContent) {
       {"no title scene", "TitleScene",
        [](const fs::path& root) { fs::remove(root / "scenes" / "TitleScene.json"); },
        "content/scenes/TitleScene.json: no such scene file"},
-      {"a title with no objects", "TitleScene", setTitle("objects", json::array()),
+      {"a title with no objects", "TitleScene",
+       [](const fs::path& root) {
+         editScene(root, "TitleScene.json", [](json& d) {
+           d["objects"] = json::array();
+           d.erase("include");
+         });
+       },
        "content/scenes/TitleScene.json: the scene has no objects"},
       {"a toggle that is a number", "TitleScene", onObject("toggle", 3),
        "\"toggle\" must be an object, not the number 3"},

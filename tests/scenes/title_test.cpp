@@ -11,6 +11,7 @@ class Title : public FlowFixture {
  protected:
   Title() {
     copyScene("TitleScene.json");
+    copyScene("save_notice.json");
     stubScene("FROSTVALE");
   }
   void startWith(std::set<std::string> keys) {
