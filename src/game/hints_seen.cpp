@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <nlohmann/json.hpp>
 
+#include "engine/json_read.h"
 #include "save/file_ops.h"
+#include "scenes/settings.h"
 
 namespace fv {
 
@@ -13,7 +15,7 @@ namespace {
 using nlohmann::json;
 
 // A settings file is a few hundred bytes; anything much larger is not ours to rewrite.
-constexpr std::size_t kMaxSettingsBytes = 256 * 1024;
+constexpr std::size_t kMaxSettingsBytes = Settings::kMaxFileBytes;
 constexpr int kHintsPerStep = 3;
 
 }  // namespace
@@ -43,8 +45,11 @@ void HintsSeen::markSeen(const std::string& step, int count) {
 void HintsSeen::read() {
   std::string text;
   if (files_.readFile(file_, kMaxSettingsBytes, text) != 0) return;
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("hintsSeen")) return;
+  json doc;
+  std::string problem;
+  if (!parseJson(text, doc, problem, Settings::kMaxDepth) || !doc.is_object() ||
+      !doc.contains("hintsSeen"))
+    return;
   const json& seen = doc["hintsSeen"];
   if (!seen.is_object()) return;
   for (const auto& [step, v] : seen.items())
@@ -65,8 +70,8 @@ bool HintsSeen::write() {
   std::string text;
   int rc = files_.readFile(file_, kMaxSettingsBytes, text);
   if (rc == 0) {
-    doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    std::string problem;
+    if (!parseJson(text, doc, problem, Settings::kMaxDepth) || !doc.is_object()) {
       log_.write("hints: " + name +
                  " is not a JSON object of settings; the hints seen are kept for this run");
       return false;
