@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/hint_check.h"
 #include "app/session.h"
 #include "engine/scene_loader.h"
 #include "game/game_manager.h"
@@ -166,6 +167,7 @@ std::vector<std::string> checkContent(const std::filesystem::path& content,
     findings.insert(findings.end(), r.errors.begin(), r.errors.end());
     if (!r.scene) continue;
     if (name == "FROSTVALE") checkMainScene(*r.scene, findings);
+    if (name == "FROSTVALE") checkHintSteps(content, *r.scene, findings);
     checkHotspotSizes(*r.scene, findings);
   }
 
