@@ -1,10 +1,13 @@
 #include "app/hint_check.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "app/content_check.h"
 
 namespace fv {
 namespace {
@@ -85,6 +88,24 @@ TEST(HintCheck, EachBrokenReferenceIsOneFindingNamingTheStep) {
     c.breakIt(h);
     EXPECT_EQ(h.check(), c.findings) << c.what;
   }
+}
+
+TEST(HintCheck, TheContentCheckRunsIt) {
+  namespace fs = std::filesystem;
+  const fs::path base = fs::temp_directory_path() / ("fv_hint_check_" + std::to_string(getpid()));
+  fs::remove_all(base);
+  fs::create_directories(base);
+  fs::copy(fs::path(FV_SOURCE_DIR) / "content", base / "content", fs::copy_options::recursive);
+  ShippedHints h;
+  h.step("pot")["needs"] = {"Gotcabinett"};
+  std::ofstream(base / "content/levels/hints.json") << h.doc.dump();
+  int scenes = 0;
+  auto findings = checkContent(base / "content", fs::path(FV_SOUNDS_DIR), scenes);
+  fs::remove_all(base);
+  EXPECT_EQ(findings,
+            std::vector<std::string>{
+                "content/levels/hints.json: step 'pot': needs \"Gotcabinett\", which is no "
+                "progress key"});
 }
 
 }  // namespace
