@@ -1,18 +1,15 @@
 #include "ads/google_ads2.h"
 
-#include <charconv>
 #include <memory>
 
 #include "ads/ad_settings.h"
 #include "engine/engine.h"
+#include "engine/number_text.h"
 
 namespace fv {
 
 std::string plainNumber(float value) {
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  if (ec != std::errc{}) return "0";
-  return std::string(buffer, end);
+  return shortestFixed(value);
 }
 
 const BehaviourInfo& GoogleAds2::describe() {

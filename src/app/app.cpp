@@ -13,6 +13,9 @@
 #include "app/window_host.h"
 #include "platform/headless/fixed_device.h"
 #include "platform/headless/recording_audio.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_host.h"
+#endif
 
 namespace fv {
 
@@ -99,7 +102,11 @@ int runApp(int argc, char** argv) {
     log.setSink([](const std::string& line) { std::clog << line << "\n"; });
   if (options->headless || options->script || options->monkey)
     return runHeadless(*options, paths, log);
+#ifdef __EMSCRIPTEN__
+  return runWeb(*options, paths, log);
+#else
   return runWindow(*options, paths, log);
+#endif
 }
 
 }  // namespace fv

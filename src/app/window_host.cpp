@@ -56,6 +56,8 @@ bool calls(const EventBinding& b, const std::string& handler) {
   return false;
 }
 
+}  // namespace
+
 // The shown view of the main scene, or null.
 GameObject* currentView(Scene& scene) {
   for (const auto& v : viewNames())
@@ -86,8 +88,6 @@ std::vector<sdl::PrefetchRequest> picturesAhead(Scene& scene, GameObject* view) 
   for (auto& n : needs) out.push_back({std::move(n.picture), n.canvasSize});
   return out;
 }
-
-}  // namespace
 
 void picturesBelow(const GameObject& object, std::vector<PictureNeed>& out) {
   std::vector<const GameObject*> stack{&object};

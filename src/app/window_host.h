@@ -2,6 +2,7 @@
 
 #include "app/options.h"
 #include "app/session.h"
+#include "platform/sdl/painter.h"
 
 namespace fv {
 
@@ -20,5 +21,11 @@ struct PictureNeed {
   Vec2 canvasSize;
 };
 void picturesBelow(const GameObject& object, std::vector<PictureNeed>& out);
+
+// The shown view of the main scene, or null.
+GameObject* currentView(Scene& scene);
+
+// The pictures worth rasterising now: the views one move away and the held items' close-ups.
+std::vector<sdl::PrefetchRequest> picturesAhead(Scene& scene, GameObject* view);
 
 }  // namespace fv

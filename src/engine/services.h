@@ -20,6 +20,11 @@ class KeyStore {
   virtual void autoSaveNow() = 0;
   // The default save file's name, "SaveFile" plus the store's extension.
   virtual std::string defaultFileName() const = 0;
+  // Progress made now may not last: writes are failing, or the saved game could not be read and
+  // this run saves apart from it.
+  virtual bool cannotSave() { return false; }
+  // A damaged save file was set aside when the game started.
+  virtual bool damagedSetAside() { return false; }
 };
 
 // Plays sound clips. In a window this is the mixer; headless it only records.

@@ -133,8 +133,9 @@ TEST_F(Title, LinksOpenOnlyWebAddressesFromTheSettings) {
   };
   const Case cases[] = {
       {"webBtn", "webUrl", "https://frostvale.example/", true},
-      {"privacyBtn", "privacyUrl", "http://frostvale.example/privacy", true},
+      {"privacyBtn", "privacyUrl", "http://frostvale.example/privacy", false},
       {"appBtn", "appsUrl", "HTTPS://frostvale.example/games", true},
+      {"webBtn", "webUrl", "https://frostvale.example@evil.test/", false},
       {"webBtn", "webUrl", "javascript:alert(1)", false},
       {"privacyBtn", "privacyUrl", "file:///etc/passwd", false},
       {"appBtn", "appsUrl", "https://frostvale.example/a b", false},
@@ -152,10 +153,11 @@ TEST_F(Title, LinksOpenOnlyWebAddressesFromTheSettings) {
       EXPECT_EQ(device.opened, std::vector<std::string>{c.url});
       EXPECT_EQ(log.size(), before);
     } else {
+      // The settings refuse the address as they read it, so the link has none to open.
       EXPECT_TRUE(device.opened.empty());
-      EXPECT_EQ(log.linesFrom(before),
-                std::vector<std::string>{std::string("link ") + c.key + " refused: \"" + c.url +
-                                         "\" is not an http:// or https:// address"});
+      ASSERT_FALSE(log.linesFrom(before).empty());
+      EXPECT_EQ(log.linesFrom(before).back(),
+                std::string("link ") + c.key + " refused: \"\" is not a plain https:// address");
     }
   }
 }
