@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/button_overlap.h"
+#include "app/hint_check.h"
 #include "app/session.h"
 #include "engine/json_read.h"
 #include "engine/scene_loader.h"
@@ -194,6 +195,7 @@ std::vector<std::string> checkContent(const std::filesystem::path& content,
     checkController(*r.scene, findings);
     if (name == "FROSTVALE") checkMainScene(*r.scene, findings);
     if (name == "FROSTVALE") checkMoveButtonOverlaps(*r.scene, findings);
+    if (name == "FROSTVALE") checkHintSteps(content, *r.scene, findings);
     checkHotspotSizes(*r.scene, findings);
   }
 
