@@ -2,8 +2,9 @@
 
 #include "platform/sdl/window.h"
 
+// The build names the face, from content/fonts/fonts.json (a bundle names its own copy).
 #ifndef FV_FONT_PATH
-#define FV_FONT_PATH "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"
+#error "FV_FONT_PATH must name the game's font file"
 #endif
 
 namespace fv {

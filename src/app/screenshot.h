@@ -7,7 +7,8 @@
 
 namespace fv {
 
-// The font the game ships with: Japanese-capable, so both languages render from it.
+// The font the game ships with: a proportional face that covers Japanese too, so both
+// languages render from it.
 std::filesystem::path gameFontPath();
 
 // Writes a PNG of what the player sees now, drawn at the canvas size with the software

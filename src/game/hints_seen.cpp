@@ -14,9 +14,16 @@ namespace {
 
 using nlohmann::json;
 
-// A settings file is a few hundred bytes; anything much larger is not ours to rewrite.
+// The settings reader's own limits: a file beyond them is not read, so it is not ours to rewrite,
+// and nothing written here may grow beyond them.
 constexpr std::size_t kMaxSettingsBytes = Settings::kMaxFileBytes;
+constexpr int kMaxSettingsDepth = Settings::kMaxDepth;
 constexpr int kHintsPerStep = 3;
+
+bool parseSettings(const std::string& text, json& doc) {
+  std::string problem;
+  return parseJson(text, doc, problem, kMaxSettingsDepth) && doc.is_object();
+}
 
 }  // namespace
 
@@ -46,10 +53,7 @@ void HintsSeen::read() {
   std::string text;
   if (files_.readFile(file_, kMaxSettingsBytes, text) != 0) return;
   json doc;
-  std::string problem;
-  if (!parseJson(text, doc, problem, Settings::kMaxDepth) || !doc.is_object() ||
-      !doc.contains("hintsSeen"))
-    return;
+  if (!parseSettings(text, doc) || !doc.contains("hintsSeen")) return;
   const json& seen = doc["hintsSeen"];
   if (!seen.is_object()) return;
   for (const auto& [step, v] : seen.items())
@@ -70,8 +74,7 @@ bool HintsSeen::write() {
   std::string text;
   int rc = files_.readFile(file_, kMaxSettingsBytes, text);
   if (rc == 0) {
-    std::string problem;
-    if (!parseJson(text, doc, problem, Settings::kMaxDepth) || !doc.is_object()) {
+    if (!parseSettings(text, doc)) {
       log_.write("hints: " + name +
                  " is not a JSON object of settings; the hints seen are kept for this run");
       return false;
@@ -81,6 +84,7 @@ bool HintsSeen::write() {
   }
   doc["hintsSeen"] = seen_;
   const std::string data = doc.dump(1) + "\n";
+  if (data.size() > kMaxSettingsBytes) return fail("would grow too large", EFBIG);
 
   const std::filesystem::path temp = file_.string() + ".hints-new";
   int fd = -1;
