@@ -54,7 +54,7 @@ TEST(SaveNotice, TellsThePlayerOnceARunInTheirLanguage) {
   const NoticeCase cases[] = {
       {"a damaged save was set aside", "en", damagedSave,
        "expect shown saveNoticePanel\n"
-       "expect text saveNoticeText A damaged save file was found and set aside.\n"
+       "expect text saveNoticeText A damaged save file was found and has been set aside.\n"
        "wait 6.1\n"
        "expect hidden saveNoticePanel\n"
        // Once a run: the main scene does not say it again.
