@@ -2,7 +2,7 @@
 """Renders every view of the main scene into one PNG grid, each picture named underneath.
 
     tools/contact_sheet.py BUILD_DIR OUT.png [--columns N] [--width PX] [--lang en|ja]
-                           [--keep DIR]
+                           [--keep DIR] [--size WxH]
 
 For each view the game lists (the GameManager's Room fields in src/game/game_objects.h), a
 save folder marks only that view shown, the game renders it headless after closing the how-to
@@ -82,9 +82,12 @@ def main():
     p.add_argument("--columns", type=int, default=10)
     p.add_argument("--width", type=int, default=216, help="width of each picture in pixels")
     p.add_argument("--lang", choices=["en", "ja"], help="the language to show (default: the device's)")
+    p.add_argument("--size", help="render each view at this size, like 1080x1920 (default 720x1280)")
     p.add_argument("--keep", help="also copy each view's full-size PNG into this folder")
     args = p.parse_args()
     extra = ["--lang", args.lang] if args.lang else []
+    if args.size:
+        extra += ["--screenshot-size", args.size]
 
     game = os.path.join(args.build, "frostvale")
     if not os.access(game, os.X_OK):
