@@ -232,6 +232,13 @@ TEST(ContentCheck, TheCheckerAndTheGameRefuseTheSameBrokenContent) {
       {"a picture of too many gradient stops", "TitleScene",
        artFile(svgOf("<stop offset=\"0\"/>", ContentBudget::kSvgGradientStops + 1)),
        "gradient stops, more than the 1000 a picture may have"},
+      // Only a lock wheel's later face: the loader checks what behaviours will show as well.
+      {"a wheel face of too many elements", "FROSTVALE",
+       [](const fs::path& root) {
+         std::ofstream(root / "art" / "wheels" / "pips_3.svg")
+             << svgOf("<path d=\"M0 0h1\"/>", ContentBudget::kSvgElements + 1);
+       },
+       "picture 'wheels/pips_3.svg' has 20002 elements"},
       {"a picture over its size", "TitleScene",
        artFile(svgOf("<!-- snow -->", ContentBudget::kSvgBytes / 12 + 1)),
        "bytes, more than the 2097152 a picture may have"},

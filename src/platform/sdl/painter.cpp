@@ -161,7 +161,8 @@ void Painter::fitBudget() {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     const double screen =
         static_cast<double>(std::max(w, 1)) * static_cast<double>(std::max(h, 1)) * 4;
-    budget = static_cast<std::size_t>(screen * std::max(config_.budgetScreens, 1.0f));
+    budget = std::max(static_cast<std::size_t>(screen * std::max(config_.budgetScreens, 1.0f)),
+                      config_.minimumBudgetBytes);
   }
   budget += allowance_;
   if (budget != cache_.budget()) cache_.setBudget(budget);

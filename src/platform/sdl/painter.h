@@ -27,9 +27,11 @@ namespace fv::sdl {
 struct WindowConfig {
   std::filesystem::path artDir;
   std::filesystem::path fontPath;
-  // The textures kept, in bytes; 0: `budgetScreens` screens' worth of the target's pixels.
+  // The textures kept, in bytes; 0: `budgetScreens` screens' worth of the target's pixels, but
+  // no less than `minimumBudgetBytes`, so that a small screen still keeps its neighbours.
   std::size_t textureBudgetBytes = 0;
   float budgetScreens = 3.0f;
+  std::size_t minimumBudgetBytes = 8u << 20;
   // Rasterised pictures kept between runs (empty: none), within this many bytes.
   std::filesystem::path pictureCacheDir;
   std::size_t pictureCacheBytes = 64u << 20;
