@@ -267,7 +267,7 @@ void BM_Draw60ItemsSoftware(benchmark::State& state) {
   fv::Log log;
   fv::sdl::WindowConfig config;
   config.artDir = artDir();
-  config.fontPath = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+  config.fontPath = FV_FONT_PATH;
   std::string error;
   auto painter = fv::sdl::Painter::create(target.renderer, config, log, error);
   if (!painter) {

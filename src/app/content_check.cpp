@@ -8,6 +8,8 @@
 #include <sstream>
 #include <utility>
 
+#include "app/button_overlap.h"
+#include "app/hint_check.h"
 #include "app/session.h"
 #include "engine/json_read.h"
 #include "engine/scene_loader.h"
@@ -192,6 +194,8 @@ std::vector<std::string> checkContent(const std::filesystem::path& content,
     if (!r.scene) continue;
     checkController(*r.scene, findings);
     if (name == "FROSTVALE") checkMainScene(*r.scene, findings);
+    if (name == "FROSTVALE") checkMoveButtonOverlaps(*r.scene, findings);
+    if (name == "FROSTVALE") checkHintSteps(content, *r.scene, findings);
     checkHotspotSizes(*r.scene, findings);
   }
 

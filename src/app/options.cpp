@@ -34,6 +34,7 @@ std::string usageText() {
          "  --scene NAME        start in scene NAME instead of TitleScene\n"
          "  --content DIR       read the game's content from DIR\n"
          "  --window WxH        open the window at W x H (default 450x800)\n"
+         "  --screenshot-size WxH  take headless screenshots at W x H (default 720x1280)\n"
          "  --check             load all content, check the rules the code relies on, and exit\n"
          "  --monkey TAPS       tap random shown buttons (headless), checking the game's promises\n"
          "  --seed N            the monkey's random seed (default 1)\n"
@@ -104,6 +105,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       if (!parseWindowSize(v, o.windowWidth, o.windowHeight)) {
         error = "option --window takes a size like 1080x1920 (each side 64 to 16384), not '" + v +
                 "'";
+        return std::nullopt;
+      }
+    } else if (a == "--screenshot-size") {
+      if (!value(v)) return std::nullopt;
+      if (!parseWindowSize(v, o.screenshotWidth, o.screenshotHeight)) {
+        error =
+            "option --screenshot-size takes a size like 1080x1920 (each side 64 to 16384), not '" +
+            v + "'";
         return std::nullopt;
       }
     } else if (a == "--content") {

@@ -28,6 +28,8 @@ struct Options {
   std::uint64_t seed = 1;                        // --seed N for the monkey
   int windowWidth = 450;                         // --window WxH: the window's size
   int windowHeight = 800;
+  int screenshotWidth = 720;  // --screenshot-size WxH: headless pictures
+  int screenshotHeight = 1280;
 };
 
 // Parses the arguments after the program name. On a bad argument returns nullopt and puts one

@@ -188,6 +188,11 @@ class Builder {
           error(pb.file, pb.behaviour->owner().name(),
                 pb.behaviour->info().name + "." + f.name + ": " + problem);
       }
+      // Pictures a behaviour puts up later (a wheel's faces, a language's picture) are checked
+      // now, as the scene's own are.
+      checkFieldPictures(pb.fields, [&](const std::string& problem) {
+        error(pb.file, pb.behaviour->owner().name(), pb.behaviour->info().name + ": " + problem);
+      });
       std::vector<std::string> problems;
       pb.behaviour->validate(problems);
       for (const auto& p : problems)
@@ -221,10 +226,17 @@ class Builder {
           error(pc.file, pc.animation->owner().name(), err);
           continue;
         }
-        for (const auto& track : clip->tracks)
+        for (const auto& track : clip->tracks) {
           if (!resolveTrackPath(pc.animation->owner(), track.path))
             error(pc.file, pc.animation->owner().name(),
                   "clip '" + clipName + "' animates '" + track.path + "', which is not below it");
+          // A picture a clip shows costs what any picture costs.
+          for (const auto& key : track.keys)
+            if (const auto* picture = std::get_if<std::string>(&key.value))
+              checkPicture(*picture, [&](const std::string& problem) {
+                error(pc.file, pc.animation->owner().name(), "clip '" + clipName + "': " + problem);
+              });
+        }
       }
     }
   }
@@ -314,6 +326,17 @@ class Builder {
     std::string p = j["picture"].get<std::string>();
     checkPicture(p, where);
     return p;
+  }
+
+  // Every string of a behaviour's fields that names an SVG picture, in lists too.
+  template <class Where>
+  void checkFieldPictures(const json& fields, Where&& where) {
+    if (fields.is_string()) {
+      const auto& s = fields.get_ref<const std::string&>();
+      if (s.ends_with(".svg")) checkPicture(s, where);
+    } else if (fields.is_object() || fields.is_array()) {
+      for (const auto& v : fields) checkFieldPictures(v, where);
+    }
   }
 
   template <class Where>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ class KeyStore {
   virtual bool cannotSave() { return false; }
   // A damaged save file was set aside when the game started.
   virtual bool damagedSetAside() { return false; }
+  // True the first time this run asks about telling the player `notice`, false ever after, so
+  // that each notice is shown once a run whichever scene asks.
+  virtual bool firstNotice(const std::string& notice) { return noticed_.insert(notice).second; }
+
+ private:
+  std::set<std::string> noticed_;
 };
 
 // Plays sound clips. In a window this is the mixer; headless it only records.

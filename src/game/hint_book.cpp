@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/json_read.h"
+
 namespace fv {
 
 namespace {
@@ -41,9 +43,10 @@ const HintStep* HintBook::openStep(const std::function<bool(const std::string&)>
 }
 
 std::optional<HintBook> parseHintBook(const std::string& text, std::string& error) {
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    error = "not a JSON object";
+  json doc;
+  std::string problem;
+  if (!parseJson(text, doc, problem) || !doc.is_object()) {
+    error = problem.empty() ? "not a JSON object" : problem;
     return std::nullopt;
   }
   HintBook book;

@@ -17,9 +17,8 @@ const BehaviourInfo& Hints::describe() {
     i.handlers = {FV_HANDLER(Hints, Pushhint), FV_HANDLER(Hints, Pushhintclose),
                   FV_HANDLER(Hints, Pushhint1), FV_HANDLER(Hints, Pushhint2),
                   FV_HANDLER(Hints, Pushhint3)};
-    i.fields = {FV_FIELD(Hints, hintPanel), FV_FIELD(Hints, hintShow1),
-                FV_FIELD(Hints, hintShow2), FV_FIELD(Hints, hintShow3),
-                FV_FIELD(Hints, hintText1), FV_FIELD(Hints, hintText2),
+    i.fields = {FV_FIELD(Hints, hintPanel), FV_FIELD(Hints, hintShow1), FV_FIELD(Hints, hintShow2),
+                FV_FIELD(Hints, hintShow3), FV_FIELD(Hints, hintText1), FV_FIELD(Hints, hintText2),
                 FV_FIELD(Hints, hintText3)};
     return i;
   }();
@@ -33,7 +32,8 @@ void Hints::start() {
   text << in.rdbuf();
   std::string error;
   book_ = in ? parseHintBook(text.str(), error) : std::nullopt;
-  if (!book_) engine().log().write("hints: " + file.string() + ": " + (in ? error : "cannot be read"));
+  if (!book_)
+    engine().log().write("hints: " + file.string() + ": " + (in ? error : "cannot be read"));
   seen_ = engine().service<HintsSeen>();
 }
 
@@ -74,10 +74,11 @@ void Hints::refresh() {
   for (int i = 0; i < 3; ++i) {
     Label* label = texts[i]->get<Label>();
     bool shown = step_ ? i < revealed_ : i == 0;
-    if (label) label->setText(!shown ? std::string{}
-                              : step_ ? linesOf(*step_)[static_cast<std::size_t>(i)]
-                              : japanese ? book_->doneJa
-                                         : book_->doneEn);
+    if (label)
+      label->setText(!shown     ? std::string{}
+                     : step_    ? linesOf(*step_)[static_cast<std::size_t>(i)]
+                     : japanese ? book_->doneJa
+                                : book_->doneEn);
     texts[i]->setActive(shown);
     shows[i]->setActive(step_ && i == revealed_);
   }

@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <nlohmann/json.hpp>
 
+#include "engine/json_read.h"
 #include "save/file_ops.h"
+#include "scenes/settings.h"
 
 namespace fv {
 
@@ -12,9 +14,16 @@ namespace {
 
 using nlohmann::json;
 
-// A settings file is a few hundred bytes; anything much larger is not ours to rewrite.
-constexpr std::size_t kMaxSettingsBytes = 256 * 1024;
+// The settings reader's own limits: a file beyond them is not read, so it is not ours to rewrite,
+// and nothing written here may grow beyond them.
+constexpr std::size_t kMaxSettingsBytes = Settings::kMaxFileBytes;
+constexpr int kMaxSettingsDepth = Settings::kMaxDepth;
 constexpr int kHintsPerStep = 3;
+
+bool parseSettings(const std::string& text, json& doc) {
+  std::string problem;
+  return parseJson(text, doc, problem, kMaxSettingsDepth) && doc.is_object();
+}
 
 }  // namespace
 
@@ -43,8 +52,8 @@ void HintsSeen::markSeen(const std::string& step, int count) {
 void HintsSeen::read() {
   std::string text;
   if (files_.readFile(file_, kMaxSettingsBytes, text) != 0) return;
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("hintsSeen")) return;
+  json doc;
+  if (!parseSettings(text, doc) || !doc.contains("hintsSeen")) return;
   const json& seen = doc["hintsSeen"];
   if (!seen.is_object()) return;
   for (const auto& [step, v] : seen.items())
@@ -65,8 +74,7 @@ bool HintsSeen::write() {
   std::string text;
   int rc = files_.readFile(file_, kMaxSettingsBytes, text);
   if (rc == 0) {
-    doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    if (!parseSettings(text, doc)) {
       log_.write("hints: " + name +
                  " is not a JSON object of settings; the hints seen are kept for this run");
       return false;
@@ -76,6 +84,7 @@ bool HintsSeen::write() {
   }
   doc["hintsSeen"] = seen_;
   const std::string data = doc.dump(1) + "\n";
+  if (data.size() > kMaxSettingsBytes) return fail("would grow too large", EFBIG);
 
   const std::filesystem::path temp = file_.string() + ".hints-new";
   int fd = -1;

@@ -73,7 +73,7 @@ void Settings::readFile(const std::filesystem::path& file, bool required, Log& l
   }
   nlohmann::json doc;
   std::string problem;
-  if (!parseJson(text, doc, problem, 16) || !doc.is_object()) {
+  if (!parseJson(text, doc, problem, kMaxDepth) || !doc.is_object()) {
     log.write("settings: " + name + " is not a JSON object of settings" +
               (problem.empty() ? std::string() : " (" + problem + ")") + "; it is ignored");
     return;

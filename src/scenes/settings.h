@@ -33,8 +33,9 @@ class Settings {
   // visible ASCII (no spaces, controls, invisible or direction-changing characters).
   static bool safeLink(std::string_view url);
 
-  // A settings file larger than this is not read at all.
-  static constexpr std::size_t kMaxFileBytes = 64 * 1024;
+  // A settings file larger than this is not read at all, nor one nested deeper than this.
+  static constexpr std::size_t kMaxFileBytes = 256 * 1024;
+  static constexpr int kMaxDepth = 16;
 #ifdef NDEBUG
   static constexpr bool kTestBuild = false;
 #else

@@ -11,6 +11,7 @@
 
 #include "platform/sdl/heap.h"
 #include "platform/sdl/names.h"
+#include "platform/sdl/text_layout.h"
 
 namespace fv::sdl {
 namespace {
@@ -328,12 +329,10 @@ const CachedTexture* Painter::textTexture(const DrawItem& item, int fontPx, int 
              TTF_GetError());
     return nullptr;
   }
-  TTF_SetFontWrappedAlign(f, align);
-  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
-      f, item.text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapPx));
+  std::string why;
+  SDL_Surface* surface = renderText(f, item.text, wrapPx, item.align, why);
   if (!surface) {
-    fail(failedTexts_, item.text,
-         "text " + quoteForLog(item.text) + " cannot be rendered: " + TTF_GetError());
+    fail(failedTexts_, item.text, "text " + quoteForLog(item.text) + " cannot be rendered: " + why);
     return nullptr;
   }
   std::string error;
