@@ -73,15 +73,21 @@ std::vector<sdl::PrefetchRequest> picturesAhead(Scene& scene, GameObject* view,
   std::vector<PictureNeed> needs;
   std::vector<GameObject*> targets;
   if (cameFrom && cameFrom != view) targets.push_back(cameFrom);
-  for (const auto& b : scene.bindings()) {
-    bool inView = false;
-    for (GameObject* p = b.object; p && !inView; p = p->parent()) inView = p == view;
-    if (!inView) continue;
-    for (const auto& ref : b.handlers)
-      if (auto t = moveTargetOf(ref.substr(ref.rfind('.') + 1)))
-        if (GameObject* o = scene.find(*t);
-            o && o != view && std::find(targets.begin(), targets.end(), o) == targets.end())
-          targets.push_back(o);
+  // Turning to the next wall comes before going closer to something.
+  for (bool arrows : {true, false}) {
+    for (const auto& b : scene.bindings()) {
+      bool inView = false;
+      for (GameObject* p = b.object; p && !inView; p = p->parent()) inView = p == view;
+      if (!inView) continue;
+      for (const auto& ref : b.handlers) {
+        const std::string handler = ref.substr(ref.rfind('.') + 1);
+        if (isWallArrow(handler) != arrows) continue;
+        if (auto t = moveTargetOf(handler))
+          if (GameObject* o = scene.find(*t);
+              o && o != view && std::find(targets.begin(), targets.end(), o) == targets.end())
+            targets.push_back(o);
+      }
+    }
   }
   for (GameObject* o : targets) picturesBelow(*o, needs);
   for (GameObject* o : scene.allObjects()) {

@@ -30,8 +30,8 @@ void picturesBelow(const GameObject& object, std::vector<PictureNeed>& out);
 GameObject* currentView(Scene& scene);
 
 // The pictures worth rasterising now, likeliest first: the view the player came from (going
-// back is the commonest move), the other views one move away in the order of their buttons,
-// then the held items' close-ups.
+// back is the commonest move), the walls the hall's arrows turn to, the other views one move
+// away in the order of their buttons, then the held items' close-ups.
 std::vector<sdl::PrefetchRequest> picturesAhead(Scene& scene, GameObject* view,
                                                 GameObject* cameFrom = nullptr);
 
