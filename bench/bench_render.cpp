@@ -9,7 +9,14 @@
 #include <sstream>
 #include <string>
 
+#include <SDL_image.h>
+
+#include <thread>
+#include <vector>
+
+#include "platform/sdl/heap.h"
 #include "platform/sdl/painter.h"
+#include "platform/sdl/picture_disk_cache.h"
 #include "platform/sdl/rasteriser.h"
 #include "platform/sdl/texture_cache.h"
 
@@ -95,6 +102,109 @@ void BM_RasteriseFullScreenSvg(benchmark::State& state) {
 }
 BENCHMARK(BM_RasteriseFullScreenSvg)->Unit(benchmark::kMillisecond);
 
+// The title's first frame at 1080 x 1920 needs these pictures at these pixel sizes: the ways
+// to have them ready, compared.
+struct TitlePicture {
+  const char* name;
+  int width;
+  int height;
+};
+constexpr TitlePicture kTitlePictures[] = {{"title/title_bg.svg", 1080, 1920},
+                                           {"title/button_start.svg", 600, 156},
+                                           {"title/button_continue.svg", 600, 156},
+                                           {"title/link_btn.svg", 315, 135},
+                                           {"menu/offline.svg", 330, 96}};
+
+const std::filesystem::path kGameArt = std::filesystem::path(FV_SOURCE_DIR) / "content" / "art";
+
+SDL_Surface* rasteriseTitle(const TitlePicture& p, benchmark::State& state) {
+  std::string error;
+  SDL_Surface* s = fv::sdl::rasterisePicture(kGameArt, p.name, p.width, p.height, error);
+  if (!s) state.SkipWithError(error.c_str());
+  return s;
+}
+
+// One after the other on the thread that draws: what a first start does.
+void BM_TitleRasterised(benchmark::State& state) {
+  for (auto _ : state) {
+    for (const auto& p : kTitlePictures) SDL_FreeSurface(rasteriseTitle(p, state));
+  }
+}
+BENCHMARK(BM_TitleRasterised)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One thread per picture: the frame waits for the slowest.
+void BM_TitleRasterisedInParallel(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<std::thread> threads;
+    for (const auto& p : kTitlePictures) {
+      threads.emplace_back([&p, &state] { SDL_FreeSurface(rasteriseTitle(p, state)); });
+    }
+    for (auto& t : threads) t.join();
+  }
+}
+BENCHMARK(BM_TitleRasterisedInParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Read back from the disk cache of rasterised pixels (the files in the system's page cache, as
+// on a later start).
+void BM_TitleFromDiskCache(benchmark::State& state) {
+  const auto folder = std::filesystem::temp_directory_path() / "fv_bench_disk_cache";
+  std::filesystem::remove_all(folder);
+  fv::sdl::PictureDiskCache disk(folder, 256u << 20);
+  for (const auto& p : kTitlePictures) {
+    SDL_Surface* s = rasteriseTitle(p, state);
+    disk.store(p.name, kGameArt / p.name, p.width, p.height, s);
+    SDL_FreeSurface(s);
+  }
+  state.counters["disk_MiB"] = static_cast<double>(disk.diskBytes()) / (1 << 20);
+  for (auto _ : state) {
+    for (const auto& p : kTitlePictures) {
+      SDL_Surface* s = disk.load(p.name, kGameArt / p.name, p.width, p.height);
+      if (!s) {
+        state.SkipWithError("a cached picture did not load");
+        break;
+      }
+      SDL_FreeSurface(s);
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_TitleFromDiskCache)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Read back from PNG files instead: a tenth of the disk, but decoding costs.
+void BM_TitleFromPng(benchmark::State& state) {
+  const auto folder = std::filesystem::temp_directory_path() / "fv_bench_png_cache";
+  std::filesystem::create_directories(folder);
+  std::uintmax_t bytes = 0;
+  std::vector<std::string> files;
+  for (const auto& p : kTitlePictures) {
+    SDL_Surface* s = rasteriseTitle(p, state);
+    files.push_back((folder / (std::to_string(files.size()) + ".png")).string());
+    IMG_SavePNG(s, files.back().c_str());
+    SDL_FreeSurface(s);
+    bytes += std::filesystem::file_size(files.back());
+  }
+  state.counters["disk_MiB"] = static_cast<double>(bytes) / (1 << 20);
+  for (auto _ : state) {
+    for (const auto& f : files) SDL_FreeSurface(IMG_Load(f.c_str()));
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_TitleFromPng)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Handing freed memory back to the system after a view's textures were evicted.
+void BM_ReturnFreedMemory(benchmark::State& state) {
+  fv::sdl::keepHeapSmall();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<std::unique_ptr<char[]>> blocks;
+    for (int i = 0; i < 2000; ++i) blocks.emplace_back(new char[4096 + i]);
+    blocks.clear();
+    state.ResumeTiming();
+    fv::sdl::returnFreedMemory();
+  }
+}
+BENCHMARK(BM_ReturnFreedMemory)->Unit(benchmark::kMicrosecond);
+
 void BM_CacheHit(benchmark::State& state) {
   SoftwareTarget target;
   fv::sdl::TextureCache cache(256u << 20);
@@ -157,7 +267,7 @@ void BM_Draw60ItemsSoftware(benchmark::State& state) {
   fv::Log log;
   fv::sdl::WindowConfig config;
   config.artDir = artDir();
-  config.fontPath = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+  config.fontPath = FV_FONT_PATH;
   std::string error;
   auto painter = fv::sdl::Painter::create(target.renderer, config, log, error);
   if (!painter) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Renders every view of the main scene into one PNG grid, each picture named underneath.
 
-    tools/contact_sheet.py BUILD_DIR OUT.png [--columns N] [--width PX]
+    tools/contact_sheet.py BUILD_DIR OUT.png [--columns N] [--width PX] [--lang en|ja]
+                           [--keep DIR] [--size WxH]
 
 For each view the game lists (the GameManager's Room fields in src/game/game_objects.h), a
 save folder marks only that view shown, the game renders it headless after closing the how-to
@@ -51,7 +52,7 @@ def label_font():
     return None
 
 
-def render(game, views, view, folder):
+def render(game, views, view, folder, extra):
     """Renders one view; returns (view, png path or None, error text)."""
     os.makedirs(folder)
     save = {
@@ -67,7 +68,7 @@ def render(game, views, view, folder):
     png = os.path.join(folder, "view.png")
     r = subprocess.run(
         [game, "--headless", "--scene", "FROSTVALE", "--save-dir", folder, "--script", script,
-         "--screenshot", png],
+         "--screenshot", png] + extra,
         capture_output=True, text=True, timeout=120)
     if r.returncode != 0 or not os.path.exists(png):
         return view, None, (r.stderr or r.stdout).strip()
@@ -80,7 +81,13 @@ def main():
     p.add_argument("out", help="the PNG to write")
     p.add_argument("--columns", type=int, default=10)
     p.add_argument("--width", type=int, default=216, help="width of each picture in pixels")
+    p.add_argument("--lang", choices=["en", "ja"], help="the language to show (default: the device's)")
+    p.add_argument("--size", help="render each view at this size, like 1080x1920 (default 720x1280)")
+    p.add_argument("--keep", help="also copy each view's full-size PNG into this folder")
     args = p.parse_args()
+    extra = ["--lang", args.lang] if args.lang else []
+    if args.size:
+        extra += ["--screenshot-size", args.size]
 
     game = os.path.join(args.build, "frostvale")
     if not os.access(game, os.X_OK):
@@ -92,11 +99,16 @@ def main():
     work = tempfile.mkdtemp(prefix="fv-contact-")
     try:
         with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 4) as pool:
-            jobs = [pool.submit(render, game, views, v, os.path.join(work, v)) for v in views]
+            jobs = [pool.submit(render, game, views, v, os.path.join(work, v), extra) for v in views]
             results = {view: (png, err) for view, png, err in (j.result() for j in jobs)}
         failed = [(v, err) for v, (png, err) in results.items() if png is None]
         for v, err in failed:
             print(f"contact_sheet: {v}: {err}", file=sys.stderr)
+        if args.keep:
+            os.makedirs(args.keep, exist_ok=True)
+            for v, (png, _) in results.items():
+                if png:
+                    shutil.copy(png, os.path.join(args.keep, v + ".png"))
         cmd = ["montage", "-background", "#1d2b53", "-fill", "white", "-pointsize", "18"]
         font = label_font()
         if font:

@@ -202,11 +202,26 @@ def median(values):
     return statistics.median(values) if values else None
 
 
+def percentile(values, p):
+    """The p-th percentile (nearest rank) of the values, or None."""
+    values = sorted(v for v in values if v is not None)
+    if not values:
+        return None
+    return values[min(len(values) - 1, max(0, math.ceil(p / 100 * len(values)) - 1))]
+
+
+def frame_work(event):
+    """The milliseconds a frame line says the loop worked on it ("frame N MS SCENE")."""
+    parts = event.split()
+    return float(parts[2]) if len(parts) == 4 else None
+
+
 class Run:
     """One process of the game or the minimal program, its trace lines stamped on arrival."""
 
-    def __init__(self, argv, display):
-        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", FV_TRACE="1")
+    def __init__(self, argv, display, env_extra=None):
+        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", FV_TRACE="1",
+                   **(env_extra or {}))
         self.display = display
         self.lines = []  # (seconds since start seen from outside, ms written inside, event)
         self.log = []
@@ -347,11 +362,16 @@ class Bench:
         self.rows = []
         self.notes = []
 
-    def game(self, save, *extra):
-        return Run([self.a.game, "--save-dir", save, *extra], self.a.display)
+    def game(self, save, *extra, cache=None):
+        """The game at the measured size; its picture cache in `cache` (default: a fresh,
+        empty folder, so that every run starts as a first start would)."""
+        if cache is None:
+            cache = tempfile.mkdtemp(dir=self.tmp, prefix="cache-")
+        return Run([self.a.game, "--save-dir", save, "--window", self.a.window, *extra],
+                   self.a.display, {"XDG_CACHE_HOME": cache})
 
     def minimal(self, *extra):
-        return Run([self.a.minimal, *extra], self.a.display)
+        return Run([self.a.minimal, "--window", self.a.window, *extra], self.a.display)
 
     def save(self, name, view=None, extra=None):
         folder = os.path.join(self.tmp, name)
@@ -386,10 +406,31 @@ class Bench:
 
     # (a) start to window, (b) start to the first title frame, (c) a still title screen.
     def startup_and_still(self):
-        keys = ("win", "win_in", "frame", "frame_in", "frames", "cpu")
-        acc = {who: {k: [] for k in keys} for who in ("game", "minimal")}
+        keys = ("win", "win_in", "frame", "frame_in", "frames", "cpu", "warm", "warm_in")
+        acc = {who: {k: [] for k in keys} for who in ("game", "minimal", "warm")}
+        warm_cache = os.path.join(self.tmp, "warm-cache")
+        os.makedirs(warm_cache, exist_ok=True)
+        prime = self.game(self.save("title-prime"), cache=warm_cache)
+        try:
+            prime.wait_for(is_frame("TitleScene"), 20)
+            time.sleep(1)
+        finally:
+            prime.stop()
         for i in range(self.a.runs):
-            for who in ("game", "minimal"):
+            for who in ("game", "minimal", "warm"):
+                if who == "warm":
+                    # The picture cache as the runs before left it: a later start.
+                    run = self.game(self.save(f"titlew{i}"), cache=warm_cache)
+                    try:
+                        frame = run.wait_for(is_frame("TitleScene"), 20)
+                        if not frame:
+                            raise SystemExit(f"warm: no title frame; log: {run.log[-5:]}")
+                        acc["game"]["warm"].append(frame[0] * 1000)
+                        acc["game"]["warm_in"].append(frame[1])
+                        time.sleep(0.5)
+                    finally:
+                        run.stop()
+                    continue
                 run = self.game(self.save(f"title{i}")) if who == "game" else self.minimal()
                 got = acc[who]
                 try:
@@ -417,6 +458,10 @@ class Bench:
                  median(m["frame"]), "ms")
         self.row("(b) start to first title frame (own clock)", median(g["frame_in"]),
                  median(m["frame_in"]), "ms")
+        self.row("(b) start to first title frame, later start (outside)", median(g["warm"]),
+                 None, "ms")
+        self.row("(b) start to first title frame, later start (own clock)",
+                 median(g["warm_in"]), None, "ms")
         self.row(f"(c) still title, frames in {self.a.still:g} s", median(g["frames"]),
                  median(m["frames"]), "frames")
         self.row("(c) still title, CPU", median(g["cpu"]), median(m["cpu"]), "CPU s/s")
@@ -452,10 +497,11 @@ class Bench:
     # (d) the loading bar after the start button, and the main scene after it.
     def loading_bar(self):
         start = button_calling(self.title, ".PushStartButton").canvas_point()
-        keys = ("changed", "fps", "fastest", "moving", "moving_ms", "after")
+        keys = ("changed", "fps", "fastest", "moving", "moving_ms", "after", "first_work")
         got = {k: [] for k in keys}
         for i in range(self.a.runs):
-            run = self.game(self.save(f"bar{i}"))
+            # Offline, so that no interstitial advert waits for a tap at the end of the bar.
+            run = self.game(self.save(f"bar{i}"), "--offline")
             try:
                 if not run.wait_for(is_frame("TitleScene"), 20):
                     raise SystemExit(f"game: no title frame; log: {run.log[-5:]}")
@@ -473,6 +519,7 @@ class Bench:
                 seconds = (scene[1] - tap[1]) / 1000
                 gaps = [b - a for a, b in zip(bar, bar[1:])]
                 got["changed"].append(seconds * 1000)
+                got["first_work"].append(frame_work(scene[2]))
                 got["fps"].append(len(bar) / seconds)
                 got["fastest"].append(min(gaps) if gaps else None)
                 # After it: the main scene draws until its opening settles, then nothing.
@@ -484,6 +531,8 @@ class Bench:
                 run.stop()
         self.row("(d) tap on start to the main scene's first frame", median(got["changed"]), None,
                  "ms")
+        self.row("(d) main scene's first frame after the bar, work in the frame",
+                 median(got["first_work"]), None, "ms")
         self.row("(d) loading bar, frames per second", median(got["fps"]), None, "fps")
         self.row("(d) loading bar, shortest gap between frames", median(got["fastest"]), None,
                  "ms")
@@ -544,6 +593,10 @@ class Bench:
         runs, hwm = self.walk_views()
         self.row(f"(f) peak memory, tapping through all 60 views ({runs} runs)", hwm / 1024, None,
                  "MiB")
+        self.row("(f) peak memory, minimal program", None, self.minimal_peak() / 1024, "MiB")
+
+    def minimal_peak(self):
+        """The minimal program's peak memory (kB), the median of its runs."""
         mins = []
         for _ in range(self.a.runs):
             run = self.minimal()
@@ -553,9 +606,9 @@ class Bench:
                 mins.append(run.status_kb("VmHWM"))
             finally:
                 run.stop()
-        self.row("(f) peak memory, minimal program", None, median(mins) / 1024, "MiB")
+        return median(mins)
 
-    def walk_views(self):
+    def walk_views(self, gap=0.3, series=None):
         """Taps from Room1 along the navigation buttons to every view they reach in one
         process, then from the first view not reached in another, until every view was shown;
         returns the number of processes and the highest peak memory (kB). The doors that open as
@@ -605,6 +658,7 @@ class Bench:
 
         reached, peaks = set(), []
         while len(reached) < len(self.views):
+            seen = set()
             first = next(v for v in self.views if v not in reached)
             before = len(reached)
             run = self.game(self.save(f"walk-{first}", first, opened), "--scene", "FROSTVALE")
@@ -613,6 +667,7 @@ class Bench:
                 time.sleep(self.a.settle)
                 here = first
                 reached.add(first)
+                seen.add(first)
                 for goal in self.views:
                     while goal not in reached:
                         steps = route(here, goal)
@@ -620,15 +675,25 @@ class Bench:
                             break
                         for src, button, to in steps:
                             mark = run.inside_ms()
+                            fresh = to not in seen
                             run.tap(button.canvas_point())
                             if not run.wait_for(lambda e, t=to: e == "view " + t, 3, after=mark):
                                 self.notes.append(f"walk: tapping {button.name} in {src} did not "
                                                   f"show {to}")
                                 edges[src] = [e for e in edges[src] if e[1] is not button]
                                 break
+                            tap = run.wait_for(lambda e: e == "tap", 1, after=mark)
+                            frame = tap and run.wait_for(is_frame(), 1, after=tap[1])
                             here = to
                             reached.add(to)
-                            time.sleep(0.3)
+                            seen.add(to)
+                            time.sleep(gap)
+                            if series is not None:
+                                series.append({
+                                    "view": to, "new": fresh,
+                                    "tap_ms": frame[1] - tap[1] if frame else None,
+                                    "rss_kb": run.status_kb("VmRSS"),
+                                    "hwm_kb": run.status_kb("VmHWM")})
                 time.sleep(self.a.settle)
                 peaks.append(run.status_kb("VmHWM"))
                 self.notes.append(f"walk: the run from {first} showed {len(reached) - before} "
@@ -636,6 +701,39 @@ class Bench:
             finally:
                 run.stop()
         return len(peaks), max(peaks)
+
+    # (g) the walk through all 60 views at a steady pace and with quick taps: memory after each
+    # view beside the minimal program, and the distribution of tap-to-frame times.
+    def walk(self):
+        minimal = self.minimal_peak()
+        self.row("(g) peak memory, minimal program", None, minimal / 1024, "MiB")
+        rows = []
+        for pace, gap in (("steady", 0.5), ("quick", 0.08)):
+            series = []
+            procs, hwm = self.walk_views(gap, series)
+            for r in series:
+                r["pace"] = pace
+            rows += series
+            self.row(f"(g) {pace} walk ({gap:g} s between taps, {procs} runs), peak memory",
+                     hwm / 1024, None, "MiB")
+            self.row(f"(g) {pace} walk, peak memory / minimal program", hwm / minimal, None,
+                     "x")
+            for label, pick in (("new views", True), ("visited views", False)):
+                ms = [r["tap_ms"] for r in series if r["new"] == pick]
+                if not ms:
+                    continue
+                self.row(f"(g) {pace} walk, tap to frame, {label} ({len(ms)} taps), "
+                         "p50 / p90 / max", None, None,
+                         f"{percentile(ms, 50):.1f} / {percentile(ms, 90):.1f} / "
+                         f"{max(v for v in ms if v is not None):.1f} ms")
+        if self.a.series:
+            with open(self.a.series, "w", encoding="utf-8") as f:
+                f.write("pace,view,new,tap_ms,rss_mib,peak_mib\n")
+                for r in rows:
+                    tap = "" if r["tap_ms"] is None else f"{r['tap_ms']:.1f}"
+                    f.write(f"{r['pace']},{r['view']},{int(r['new'])},{tap},"
+                            f"{r['rss_kb'] / 1024:.1f},{r['hwm_kb'] / 1024:.1f}\n")
+            self.notes.append(f"walk: RSS after each view written to {self.a.series}")
 
     def table(self):
         def fmt(v, unit):
@@ -645,9 +743,12 @@ class Bench:
                 return f"{v:g}"
             if unit == "CPU s/s":
                 return f"{v:.3f}"
+            if unit == "x":
+                return f"{v:.2f}"
             return f"{v:.1f}"
 
         head = ("measurement", "frostvale", "minimal SDL2", "unit")
+        # A row whose unit holds its figures (a distribution) shows them in the unit column.
         cells = [(w, fmt(g, u), fmt(m, u), u) for w, g, m, u in self.rows]
         widths = [max(len(r[i]) for r in [head] + cells) for i in range(4)]
         lines = ["| " + " | ".join(h.ljust(widths[i]) for i, h in enumerate(head)) + " |",
@@ -668,7 +769,9 @@ def main():
     p.add_argument("--still", type=float, default=10.0, help="seconds of still screen")
     p.add_argument("--settle", type=float, default=2.0,
                    help="seconds to wait after a change before measuring")
-    p.add_argument("--only", default="abcdef", help="which measurements, e.g. 'de'")
+    p.add_argument("--only", default="abcdefg", help="which measurements, e.g. 'de'")
+    p.add_argument("--window", default="450x800", help="the window size of both programs")
+    p.add_argument("--series", help="a CSV file for the walk's memory after each view")
     args = p.parse_args()
     if not args.display:
         raise SystemExit("no X display")
@@ -684,9 +787,11 @@ def main():
             bench.tap_to_frame()
         if "f" in args.only:
             bench.memory()
+        if "g" in args.only:
+            bench.walk()
     finally:
         shutil.rmtree(bench.tmp, ignore_errors=True)
-    print(f"medians of {args.runs} interleaved runs, one process per run")
+    print(f"window {args.window}; medians of {args.runs} interleaved runs, one process per run")
     print(bench.table())
     for n in bench.notes:
         print("note:", n)

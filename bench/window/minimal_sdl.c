@@ -32,6 +32,8 @@ static void present(SDL_Renderer* renderer, unsigned long* frames) {
 
 int main(int argc, char** argv) {
   int spin = 0;
+  int width = 450;
+  int height = 800;
   SDL_Window* window;
   SDL_Renderer* renderer;
   SDL_RendererInfo info;
@@ -43,8 +45,11 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (strcmp(argv[i], "--spin") == 0) {
       spin = 1;
+    } else if (strcmp(argv[i], "--window") == 0 && i + 1 < argc &&
+               sscanf(argv[i + 1], "%dx%d", &width, &height) == 2 && width > 0 && height > 0) {
+      ++i;
     } else {
-      fprintf(stderr, "usage: %s [--spin]\n", argv[0]);
+      fprintf(stderr, "usage: %s [--spin] [--window WxH]\n", argv[0]);
       return 2;
     }
   }
@@ -52,7 +57,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "minimal_sdl: cannot start video: %s\n", SDL_GetError());
     return 1;
   }
-  window = SDL_CreateWindow("minimal_sdl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 450, 800,
+  window = SDL_CreateWindow("minimal_sdl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
   if (!window) {
     fprintf(stderr, "minimal_sdl: cannot open the window: %s\n", SDL_GetError());

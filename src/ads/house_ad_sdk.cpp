@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/json_read.h"
+
 namespace fv {
 
 namespace {
@@ -100,8 +102,9 @@ AdAnswer HouseAdSdk::fill(AdFormat format, const std::string& unitId, const AdRe
   if (!in) return fail(std::string("No fill: ") + kHouseFile + " is missing");
   std::stringstream text;
   text << in.rdbuf();
-  json doc = json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("units") ||
+  json doc;
+  std::string parseProblem;
+  if (!parseJson(text.str(), doc, parseProblem) || !doc.is_object() || !doc.contains("units") ||
       !doc["units"].is_object() || !doc.contains("creatives") || !doc["creatives"].is_object())
     return fail(std::string("No fill: ") + kHouseFile +
                 " must be an object with \"units\" and \"creatives\"");

@@ -62,9 +62,7 @@ int runHeadless(const Options& options, const SessionPaths& paths, Log& log) {
   }
   if (options.monkey) {
     MonkeyReport r = runMonkey(host, *options.monkey, options.seed, std::cout);
-    std::cout << "monkey: seed " << options.seed << ", " << r.taps << " taps, " << r.restarts
-              << " restarts, " << r.crashes << " kills, " << r.framesWaited << " frames waited, "
-              << r.scenesSeen << " scenes, " << r.adsClosed << " adverts closed\n";
+    printMonkeyReport(r, options.seed, std::cout);
     if (!r.failure.empty()) {
       std::cerr << "monkey: " << r.failure << "\n";
       return 1;

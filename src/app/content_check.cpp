@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <utility>
 
+#include "app/button_overlap.h"
+#include "app/hint_check.h"
 #include "app/session.h"
+#include "engine/json_read.h"
 #include "engine/scene_loader.h"
 #include "game/game_manager.h"
 #include "game/locks.h"
@@ -119,6 +124,21 @@ void checkMainScene(Scene& scene, std::vector<std::string>& out) {
       finding(o->path(), "two auto-saved objects share this path");
 }
 
+// The scenes the game itself asks for by name, and the component that runs each.
+constexpr std::pair<const char*, const char*> kControllers[] = {
+    {"TitleScene", "TitleManager2"}, {"FROSTVALE", "GameManager"}, {"CLEAR", "EndManager"}};
+constexpr const char* kGameScenes[] = {"TitleScene", "FROSTVALE", "CLEAR"};
+
+// A scene the game asks for holds the component that runs it.
+void checkController(Scene& scene, std::vector<std::string>& out) {
+  for (const auto& [sceneName, type] : kControllers) {
+    if (scene.name() != sceneName) continue;
+    for (Behaviour* b : scene.behaviours())
+      if (b->info().name == type) return;
+    out.push_back(scene.name() + ": the scene needs a " + type + " to run it");
+  }
+}
+
 // Every hotspot is big enough to hit with a finger.
 void checkHotspotSizes(Scene& scene, std::vector<std::string>& out) {
   for (GameObject* o : scene.allObjects()) {
@@ -144,29 +164,53 @@ std::vector<std::string> checkContent(const std::filesystem::path& content,
   ClipLibrary clips(content / "clips");
   LoaderPaths paths{content / "scenes", content / "art", sounds, content.filename().string()};
 
-  // A scene file names its scene; the area files it includes do not.
-  std::vector<std::string> scenes;
+  // The scenes the game loads by name, whatever the folder holds; then every other file that
+  // says it is a scene (the area files a scene includes do not). Each loads as the game loads
+  // it: by its file's name, through the game's own loader.
+  std::set<std::string> scenes(std::begin(kGameScenes), std::end(kGameScenes));
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(content / "scenes", ec)) {
     if (entry.path().extension() != ".json") continue;
-    auto doc = nlohmann::json::parse(readAll(entry.path()), nullptr, false);
-    if (doc.is_discarded()) {
-      findings.push_back(paths.displayRoot + "/scenes/" + entry.path().filename().string() +
-                         ": not valid JSON");
+    const std::string label = paths.displayRoot + "/scenes/" + entry.path().filename().string();
+    nlohmann::json doc;
+    std::string problem;
+    if (!parseJson(readAll(entry.path()), doc, problem)) {
+      findings.push_back(label + ": " + problem);
       continue;
     }
-    if (doc.is_object() && doc.contains("scene") && doc["scene"].is_string())
-      scenes.push_back(doc["scene"].get<std::string>());
+    if (doc.is_object() && doc.contains("scene")) {
+      if (doc["scene"].is_string())
+        scenes.insert(entry.path().stem().string());
+      else
+        findings.push_back(label + ": \"scene\" must be the scene's name, not " +
+                           describeJson(doc["scene"]));
+    }
   }
   if (ec) findings.push_back(paths.displayRoot + "/scenes: cannot be read: " + ec.message());
-  std::sort(scenes.begin(), scenes.end());
   for (const auto& name : scenes) {
     ++scenesChecked;
     LoadResult r = loadScene(name, paths, registry, clips);
     findings.insert(findings.end(), r.errors.begin(), r.errors.end());
     if (!r.scene) continue;
+    checkController(*r.scene, findings);
     if (name == "FROSTVALE") checkMainScene(*r.scene, findings);
+    if (name == "FROSTVALE") checkMoveButtonOverlaps(*r.scene, findings);
+    if (name == "FROSTVALE") checkHintSteps(content, *r.scene, findings);
     checkHotspotSizes(*r.scene, findings);
+  }
+
+  // Nothing in the art folder leads out of it, even a picture no scene uses yet.
+  const auto artRoot = std::filesystem::weakly_canonical(content / "art", ec);
+  for (std::filesystem::recursive_directory_iterator it(content / "art", ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (!it->is_symlink(ec)) continue;
+    const auto target = std::filesystem::weakly_canonical(it->path(), ec);
+    const auto inside = target.lexically_relative(artRoot);
+    if (ec || inside.empty() || *inside.begin() == "..")
+      findings.push_back(paths.displayRoot + "/art/" +
+                         it->path().lexically_relative(content / "art").string() +
+                         ": a link that leads out of the art folder");
+    ec.clear();
   }
 
   // Every lock answer has one value per wheel, in range.

@@ -70,7 +70,8 @@ bool HeadlessHost::tapAds(Vec2 canvasPoint) {
 bool HeadlessHost::screenshot(const std::filesystem::path& file, std::string& why) {
   DrawList list = session_->engine().drawList();
   ads_->appendDrawItems(list);
-  return writeScreenshot(list, paths_.content, file, log_, why);
+  return writeScreenshot(list, paths_.content, file, log_, why, options_.screenshotWidth,
+                         options_.screenshotHeight);
 }
 
 std::optional<std::string> HeadlessHost::moveTarget(const std::string& handler) {

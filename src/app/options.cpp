@@ -2,6 +2,25 @@
 
 namespace fv {
 
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  auto side = [](const std::string& digits, int& out) {
+    if (digits.empty() || digits.size() > 5 ||
+        digits.find_first_not_of("0123456789") != std::string::npos) {
+      return false;
+    }
+    out = std::stoi(digits);
+    return out >= 64 && out <= 16384;
+  };
+  int w = 0;
+  int h = 0;
+  if (!side(text.substr(0, x), w) || !side(text.substr(x + 1), h)) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
 std::string usageText() {
   return "usage: frostvale [options]\n"
          "  --headless          run without a window or sound device (fixed 1/60 s frames)\n"
@@ -14,6 +33,8 @@ std::string usageText() {
          "  --screenshot FILE   write a PNG of what the player sees (after the script, if any)\n"
          "  --scene NAME        start in scene NAME instead of TitleScene\n"
          "  --content DIR       read the game's content from DIR\n"
+         "  --window WxH        open the window at W x H (default 450x800)\n"
+         "  --screenshot-size WxH  take headless screenshots at W x H (default 720x1280)\n"
          "  --check             load all content, check the rules the code relies on, and exit\n"
          "  --monkey TAPS       tap random shown buttons (headless), checking the game's promises\n"
          "  --seed N            the monkey's random seed (default 1)\n"
@@ -79,6 +100,21 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       }
       if (a == "--monkey") o.monkey = n;
       if (a == "--seed") o.seed = n;
+    } else if (a == "--window") {
+      if (!value(v)) return std::nullopt;
+      if (!parseWindowSize(v, o.windowWidth, o.windowHeight)) {
+        error = "option --window takes a size like 1080x1920 (each side 64 to 16384), not '" + v +
+                "'";
+        return std::nullopt;
+      }
+    } else if (a == "--screenshot-size") {
+      if (!value(v)) return std::nullopt;
+      if (!parseWindowSize(v, o.screenshotWidth, o.screenshotHeight)) {
+        error =
+            "option --screenshot-size takes a size like 1080x1920 (each side 64 to 16384), not '" +
+            v + "'";
+        return std::nullopt;
+      }
     } else if (a == "--content") {
       if (!value(v)) return std::nullopt;
       o.content = v;

@@ -2,8 +2,9 @@
 
 #include "platform/sdl/window.h"
 
+// The build names the face, from content/fonts/fonts.json (a bundle names its own copy).
 #ifndef FV_FONT_PATH
-#define FV_FONT_PATH "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"
+#error "FV_FONT_PATH must name the game's font file"
 #endif
 
 namespace fv {
@@ -13,12 +14,12 @@ std::filesystem::path gameFontPath() {
 }
 
 bool writeScreenshot(const DrawList& list, const std::filesystem::path& content,
-                     const std::filesystem::path& file, Log& log, std::string& why) {
+                     const std::filesystem::path& file, Log& log, std::string& why, int width,
+                     int height) {
   sdl::WindowConfig config;
   config.artDir = content / "art";
   config.fontPath = gameFontPath();
-  return sdl::renderToPng(list, config, static_cast<int>(kCanvasWidth),
-                          static_cast<int>(kCanvasHeight), file, log, why);
+  return sdl::renderToPng(list, config, width, height, file, log, why);
 }
 
 }  // namespace fv

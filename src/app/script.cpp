@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include "game/hints.h"
+
 namespace fv {
 
 namespace {
@@ -24,6 +26,7 @@ const std::vector<CommandShape>& shapes() {
       {{"tap"}, 2, 3, false},
       {{"reach"}, 2, 2, false},
       {{"drag"}, 6, 6, false},
+      {{"hold"}, 3, 4, false},
       {{"wait"}, 2, 2, false},
       {{"close-ad"}, 1, 1, false},
       {{"expect", "shown"}, 3, 3, false},
@@ -35,6 +38,9 @@ const std::vector<CommandShape>& shapes() {
       {{"expect", "sounds"}, 2, -1, false},
       {{"expect", "text"}, 4, -1, true},
       {{"expect", "toggle"}, 4, 4, false},
+      {{"expect", "outlined"}, 3, 3, false},
+      {{"expect", "nooutline"}, 3, 3, false},
+      {{"expect", "hint"}, 3, 3, false},
       {{"restart"}, 1, 1, false},
       {{"crash"}, 1, 1, false},
       {{"screenshot"}, 2, 2, false},
@@ -148,6 +154,12 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, s
       if (v < 0) return fail("a time cannot be negative");
     }
     if (words[0] == "tap" && n == 3 && !numbersFrom(1)) return fail("tap X Y expects numbers");
+    if (words[0] == "hold") {
+      if (!numbersFrom(n == 4 ? 1 : 2)) return fail("hold X Y SECONDS or hold NAME SECONDS");
+      double v;
+      parseNumber(words.back(), v);
+      if (v < 0) return fail("a time cannot be negative");
+    }
     if (words[0] == "tap" && n == 2 && words[1] == "@") return fail("tap @ needs a handler");
     if (words[0] == "reach" && (words[1].size() < 2 || words[1][0] != '@'))
       return fail("reach expects @HANDLER");
@@ -252,6 +264,55 @@ bool ScriptRunner::tapPoint(Vec2 p) {
   e.pointerDown(1, p);
   e.pointerUp(1, p);
   host_.frame();
+  return true;
+}
+
+void ScriptRunner::holdPoint(Vec2 p, double seconds) {
+  Engine& e = host_.engine();
+  e.pointerDown(1, p);
+  host_.frame();
+  for (int i = framesFor(seconds); i > 0; --i) host_.frame();
+  host_.engine().pointerUp(1, p);
+  host_.frame();
+}
+
+bool ScriptRunner::centreOfShown(const std::string& name, Vec2& out, std::string& why) {
+  Scene* scene = host_.engine().scene();
+  GameObject* found = nullptr;
+  for (GameObject* o : scene ? scene->findAll(name) : std::vector<GameObject*>{})
+    if (o->activeInHierarchy()) found = o;
+  if (!found) {
+    why = "no shown object named '" + name + "'";
+    return false;
+  }
+  out = canvasCentreOf(*found);
+  return true;
+}
+
+// Asks for a hint as a player does: the hint button, a look at the step the panel offers, and
+// the panel's close button.
+bool ScriptRunner::expectHint(const std::string& step, std::string& why) {
+  Scene* scene = host_.engine().scene();
+  GameObject* o = scene ? scene->find("Hints") : nullptr;
+  const Hints* hints = o ? o->get<Hints>() : nullptr;
+  if (!hints) {
+    why = "the scene has no hint panel";
+    return false;
+  }
+  std::string tapWhy;
+  if (!tapObject("hintBtn", tapWhy)) {
+    why = "the hint button cannot be tapped: " + tapWhy;
+    return false;
+  }
+  const std::string offered = hints->shownStep();
+  if (!tapObject("hintClose", tapWhy)) {
+    why = "the hint panel cannot be closed: " + tapWhy;
+    return false;
+  }
+  if (offered != step) {
+    why = "the hint is for '" + offered + "'";
+    return false;
+  }
   return true;
 }
 
@@ -436,6 +497,16 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& why) {
     host_.frame();
     return true;
   }
+  if (w[0] == "hold") {
+    Vec2 p{};
+    if (w.size() == 4) {
+      p = {static_cast<float>(number(1)), static_cast<float>(number(2))};
+    } else if (!centreOfShown(w[1], p, why)) {
+      return false;
+    }
+    holdPoint(p, number(w.size() - 1));
+    return true;
+  }
   if (w[0] == "close-ad") return host_.closeAd(why);
   if (w[0] == "restart") {
     drainSounds();
@@ -520,6 +591,20 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& why) {
     }
     return true;
   }
+  if (what == "outlined" || what == "nooutline") {
+    if (!scene || scene->findAll(w[2]).empty()) {
+      why = "no object named '" + w[2] + "'";
+      return false;
+    }
+    bool outlined = false;
+    for (GameObject* o : scene->findAll(w[2])) outlined |= o->activeInHierarchy() && e.outlined(o);
+    if (outlined != (what == "outlined")) {
+      why = "'" + w[2] + "' is " + (outlined ? "outlined" : "not outlined");
+      return false;
+    }
+    return true;
+  }
+  if (what == "hint") return expectHint(w[2], why);
   if (what == "toggle") {
     GameObject* o = scene ? scene->find(w[2]) : nullptr;
     Toggle* t = o ? o->get<Toggle>() : nullptr;

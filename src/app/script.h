@@ -70,6 +70,10 @@ class ScriptRunner {
   bool tapObject(const std::string& name, std::string& why);
   bool tapHandler(const std::string& handler, std::string& why, bool dryRun);
   bool reach(const std::string& handler, std::string& why);
+  // Holds a finger still at a point for `seconds`, then lifts it.
+  void holdPoint(Vec2 canvasPoint, double seconds);
+  bool centreOfShown(const std::string& name, Vec2& out, std::string& why);
+  bool expectHint(const std::string& step, std::string& why);
   void drainSounds();
 
   ScriptHost& host_;

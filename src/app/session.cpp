@@ -44,6 +44,9 @@ Session::Session(const SessionPaths& paths, Log& log, AudioOut& audio, Device& d
   engine_->setService<Settings>(&settings_);
   engine_->setService<AdSettings>(&adSettings_);
   if (ads) engine_->setService<AdSdk>(ads);
+  // The hints the player has seen live beside the settings.
+  hintsSeen_ = std::make_unique<HintsSeen>(paths.saveDir / "settings.json", log);
+  engine_->setService<HintsSeen>(hintsSeen_.get());
 }
 
 Session::~Session() {

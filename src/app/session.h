@@ -11,6 +11,7 @@
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "game/hints_seen.h"
 #include "save/save_store.h"
 #include "save/store_service.h"
 #include "scenes/settings.h"
@@ -60,6 +61,7 @@ class Session {
   std::unique_ptr<Engine> engine_;
   Settings settings_;
   AdSettings adSettings_;
+  std::unique_ptr<HintsSeen> hintsSeen_;
 };
 
 }  // namespace fv

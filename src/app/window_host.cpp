@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <set>
 
@@ -13,7 +14,10 @@
 #include "app/screenshot.h"
 #include "game/navigation.h"
 #include "game/views.h"
+#include "engine/scene_loader.h"
 #include "platform/headless/recording_audio.h"
+#include "platform/pref_path.h"
+#include "platform/sdl/heap.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/window.h"
@@ -58,26 +62,34 @@ bool calls(const EventBinding& b, const std::string& handler) {
 
 }  // namespace
 
-// The shown view of the main scene, or null.
 GameObject* currentView(Scene& scene) {
   for (const auto& v : viewNames())
     if (GameObject* o = scene.find(v); o && o->activeInHierarchy()) return o;
   return nullptr;
 }
 
-// The pictures worth rasterising now: the views one move away and the held items' close-ups.
-std::vector<sdl::PrefetchRequest> picturesAhead(Scene& scene, GameObject* view) {
+std::vector<sdl::PrefetchRequest> picturesAhead(Scene& scene, GameObject* view,
+                                                GameObject* cameFrom) {
   std::vector<PictureNeed> needs;
-  std::set<std::string> targets;
-  for (const auto& b : scene.bindings()) {
-    bool inView = false;
-    for (GameObject* p = b.object; p && !inView; p = p->parent()) inView = p == view;
-    if (!inView) continue;
-    for (const auto& ref : b.handlers)
-      if (auto t = moveTargetOf(ref.substr(ref.rfind('.') + 1))) targets.insert(*t);
+  std::vector<GameObject*> targets;
+  if (cameFrom && cameFrom != view) targets.push_back(cameFrom);
+  // Turning to the next wall comes before going closer to something.
+  for (bool arrows : {true, false}) {
+    for (const auto& b : scene.bindings()) {
+      bool inView = false;
+      for (GameObject* p = b.object; p && !inView; p = p->parent()) inView = p == view;
+      if (!inView) continue;
+      for (const auto& ref : b.handlers) {
+        const std::string handler = ref.substr(ref.rfind('.') + 1);
+        if (isWallArrow(handler) != arrows) continue;
+        if (auto t = moveTargetOf(handler))
+          if (GameObject* o = scene.find(*t);
+              o && o != view && std::find(targets.begin(), targets.end(), o) == targets.end())
+            targets.push_back(o);
+      }
+    }
   }
-  for (const auto& t : targets)
-    if (GameObject* o = scene.find(t)) picturesBelow(*o, needs);
+  for (GameObject* o : targets) picturesBelow(*o, needs);
   for (GameObject* o : scene.allObjects()) {
     const std::string& n = o->name();
     if (n.size() > 5 && n.compare(n.size() - 5, 5, "_item") == 0 && o->activeSelf())
@@ -87,6 +99,55 @@ std::vector<sdl::PrefetchRequest> picturesAhead(Scene& scene, GameObject* view) 
   std::vector<sdl::PrefetchRequest> out;
   for (auto& n : needs) out.push_back({std::move(n.picture), n.canvasSize});
   return out;
+}
+
+std::vector<sdl::PrefetchRequest> picturesOnLoad(Scene& scene,
+                                                 const SaveStore::ObjectStates* saved) {
+  std::vector<PictureNeed> needs;
+  for (bool useSave : {true, false}) {
+    if (useSave && !saved) continue;
+    std::string path;
+    // Walks shown objects only, reading a marked object's flag from the save when it has one.
+    std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
+      const std::size_t parentLength = path.size();
+      if (parentLength != 0) path += '/';
+      path += o.name();
+      bool shown = o.activeSelf();
+      if (useSave && o.autoSaved())
+        if (auto it = saved->find(path); it != saved->end()) shown = it->second;
+      if (shown) {
+        Vec2 s = o.worldScale();
+        Vec2 size{o.size().x * std::abs(s.x), o.size().y * std::abs(s.y)};
+        if (auto* img = o.get<Image>(); img && !img->picture().empty())
+          needs.push_back({img->picture(), size});
+        if (auto* spr = o.get<SpriteRenderer>(); spr && !spr->picture().empty())
+          needs.push_back({spr->picture(), size});
+        for (const auto& c : o.children()) walk(*c);
+      }
+      path.resize(parentLength);
+    };
+    walk(scene.root());
+  }
+  std::vector<sdl::PrefetchRequest> out;
+  for (auto& n : needs) out.push_back({std::move(n.picture), n.canvasSize});
+  return out;
+}
+
+std::set<std::string> clipsOf(Scene& scene) {
+  std::set<std::string> clips;
+  for (GameObject* o : scene.allObjects())
+    for (SoundSource* src : o->getAll<SoundSource>())
+      if (!src->clip().empty()) clips.insert(src->clip());
+  return clips;
+}
+
+std::vector<sdl::PrefetchRequest> mainScenePictures(Session& session, const SessionPaths& paths) {
+  ClipLibrary clips(paths.content / "clips");
+  LoaderPaths loader{paths.content / "scenes", paths.content / "art", paths.sounds,
+                     paths.content.filename().string()};
+  LoadResult loaded = loadScene("FROSTVALE", loader, session.registry(), clips);
+  if (!loaded.scene) return {};
+  return picturesOnLoad(*loaded.scene, session.save().sceneState("FROSTVALE"));
 }
 
 void picturesBelow(const GameObject& object, std::vector<PictureNeed>& out) {
@@ -128,9 +189,13 @@ GameObject* backKeyTarget(Engine& engine) {
 
 int runWindow(const Options& options, const SessionPaths& paths, Log& log) {
   Trace trace;
+  sdl::keepHeapSmall();
   sdl::WindowConfig config;
   config.artDir = paths.content / "art";
   config.fontPath = gameFontPath();
+  config.width = options.windowWidth;
+  config.height = options.windowHeight;
+  if (auto cache = playerCacheFolder(); !cache.empty()) config.pictureCacheDir = cache / "pictures";
   std::string error;
   auto window = sdl::Window::open(config, log, error);
   if (!window) {
@@ -139,7 +204,9 @@ int runWindow(const Options& options, const SessionPaths& paths, Log& log) {
   }
   trace("window");
   // With no sound device the game still plays, silently.
-  std::unique_ptr<AudioOut> audio = sdl::MixerAudio::open(paths.sounds, log, error);
+  std::unique_ptr<sdl::MixerAudio> mixer = sdl::MixerAudio::open(paths.sounds, log, error);
+  sdl::MixerAudio* mixerAudio = mixer.get();
+  std::unique_ptr<AudioOut> audio = std::move(mixer);
   if (!audio) audio = std::make_unique<headless::RecordingAudio>();
   sdl::SdlDevice device(log, options.japanese, options.offline);
   RealClock clock;
@@ -165,7 +232,13 @@ int runWindow(const Options& options, const SessionPaths& paths, Log& log) {
     int quietFrames = 0;
     bool screenshotDone = !options.screenshot;
     GameObject* prefetchedFor = nullptr;
+    GameObject* cameFrom = nullptr;
     std::string prefetchedScene;
+    std::string soundsFor;
+    // The main scene's first pictures are rasterised while the title's loading bar runs.
+    bool preloadedMain = false;
+    // Whether pictures rasterised ahead still wait to become textures.
+    bool picturesComing = false;
     bool running = true;
     while (running) {
       // A still screen sleeps until an event, the next routine's wake-up, or a quarter second
@@ -176,10 +249,13 @@ int runWindow(const Options& options, const SessionPaths& paths, Log& log) {
       // anything happened before it sleeps.
       if (engine.busy() || changedLastFrame || redraw || quietFrames < 30) {
         timeout = 16;
+      } else if (picturesComing) {
+        timeout = 8;
       } else if (double wake = engine.nextWake(); wake >= 0) {
         timeout = std::clamp(static_cast<int>((wake - engine.time()) * 1000.0), 0, 250);
       }
       auto events = window->events(timeout);
+      const auto turnBegan = std::chrono::steady_clock::now();
       if (!events.empty()) quietFrames = 0;
       for (const auto& e : events) {
         using T = sdl::InputEvent::Type;
@@ -247,21 +323,43 @@ int runWindow(const Options& options, const SessionPaths& paths, Log& log) {
       if (redraw || engine.revision() != drawn || ads.revision() != adsDrawn) {
         DrawList list = engine.drawList();
         ads.appendDrawItems(list);
+        const std::uint64_t waitedBefore = window->stats().rasterisedSync;
         window->draw(list);
+        if (std::uint64_t waited = window->stats().rasterisedSync - waitedBefore; waited > 0)
+          trace("rasterised " + std::to_string(waited) + " while the frame waited");
         drawn = engine.revision();
         adsDrawn = ads.revision();
         redraw = false;
-        trace("frame " + std::to_string(window->framesPresented()) + " " + engine.sceneName());
+        const std::chrono::duration<double, std::milli> work =
+            std::chrono::steady_clock::now() - turnBegan;
+        char spent[32];
+        std::snprintf(spent, sizeof spent, "%.1f", work.count());
+        trace("frame " + std::to_string(window->framesPresented()) + " " + spent + " " +
+              engine.sceneName());
       }
       if (Scene* scene = engine.scene()) {
+        if (mixerAudio && soundsFor != scene->name()) {
+          // Clips are decoded when the scene plays them; other scenes' clips are let go.
+          mixerAudio->keepOnly(clipsOf(*scene));
+          soundsFor = scene->name();
+        }
         GameObject* view = currentView(*scene);
         if (view && (view != prefetchedFor || prefetchedScene != scene->name())) {
           trace("view " + view->name());
-          window->prefetch(picturesAhead(*scene, view));
+          cameFrom = prefetchedScene == scene->name() ? prefetchedFor : nullptr;
+          window->prefetch(picturesAhead(*scene, view, cameFrom));
           prefetchedFor = view;
           prefetchedScene = scene->name();
         }
+        if (!preloadedMain && scene->name() == "TitleScene") {
+          if (GameObject* bar = scene->find("Slider_ob"); bar && bar->activeInHierarchy()) {
+            preloadedMain = true;
+            window->prefetch(mainScenePictures(session, paths), true);
+            trace("preload FROSTVALE");
+          }
+        }
       }
+      picturesComing = window->tick();
       if (!screenshotDone && window->framesPresented() > 0) {
         if (!window->screenshot(*options.screenshot, error)) {
           std::cerr << "frostvale: " << error << "\n";

@@ -4,6 +4,10 @@
 #include "app/session.h"
 #include "platform/sdl/painter.h"
 
+#include <set>
+#include <string>
+#include <vector>
+
 namespace fv {
 
 // Plays the game in a real window: draws only when something changed, sleeps on events while
@@ -25,7 +29,23 @@ void picturesBelow(const GameObject& object, std::vector<PictureNeed>& out);
 // The shown view of the main scene, or null.
 GameObject* currentView(Scene& scene);
 
-// The pictures worth rasterising now: the views one move away and the held items' close-ups.
-std::vector<sdl::PrefetchRequest> picturesAhead(Scene& scene, GameObject* view);
+// The pictures worth rasterising now, likeliest first: the view the player came from (going
+// back is the commonest move), the walls the hall's arrows turn to, the other views one move
+// away in the order of their buttons, then the held items' close-ups.
+std::vector<sdl::PrefetchRequest> picturesAhead(Scene& scene, GameObject* view,
+                                                GameObject* cameFrom = nullptr);
+
+// The pictures a scene shows when it starts, as the saved states of `saved` (if any) would
+// leave its marked objects, without running anything of it; then those it shows as its files
+// have it, where they differ.
+std::vector<sdl::PrefetchRequest> picturesOnLoad(Scene& scene,
+                                                 const SaveStore::ObjectStates* saved);
+
+// The pictures the main scene shows first, read from its files and the session's save: what a
+// loading bar can rasterise ahead (as the next screen) while it runs.
+std::vector<sdl::PrefetchRequest> mainScenePictures(Session& session, const SessionPaths& paths);
+
+// The clips a scene's sound sources play: those worth keeping decoded while it runs.
+std::set<std::string> clipsOf(Scene& scene);
 
 }  // namespace fv

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/components.h"
+#include "engine/json_read.h"
 #include "engine/scene.h"
 
 namespace fv {
@@ -131,8 +132,9 @@ void apply(GameObject& o, ClipProperty p, const ClipValue& v) {
 
 std::shared_ptr<const Clip> parseClip(const std::string& name, const std::string& text,
                                       std::string& error) {
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  json doc;
+  if (!parseJson(text, doc, error)) return nullptr;
+  if (!doc.is_object()) {
     error = "not a JSON object";
     return nullptr;
   }

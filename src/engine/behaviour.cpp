@@ -121,6 +121,12 @@ std::string bindScalar(float& out, const json& value) {
   return {};
 }
 
+std::string bindScalar(double& out, const json& value) {
+  if (!value.is_number()) return "expects a number";
+  out = value.get<double>();
+  return {};
+}
+
 std::string bindScalar(std::string& out, const json& value) {
   if (!value.is_string()) return "expects a string";
   out = value.get<std::string>();

@@ -114,6 +114,7 @@ std::string bindStringList(std::vector<std::string>& out, const nlohmann::json& 
 std::string bindScalar(bool& out, const nlohmann::json& value);
 std::string bindScalar(int& out, const nlohmann::json& value);
 std::string bindScalar(float& out, const nlohmann::json& value);
+std::string bindScalar(double& out, const nlohmann::json& value);
 std::string bindScalar(std::string& out, const nlohmann::json& value);
 // Adds the named handlers to the event and records the binding in the scene.
 std::string bindEvent(Event& out, const nlohmann::json& value, const BindContext& ctx,

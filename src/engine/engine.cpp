@@ -48,6 +48,9 @@ bool Engine::activate(const std::string& name) {
   tweens_.clear();
   animations_->clear();
   presses_.clear();
+  hold_.reset();
+  outlined_.clear();
+  outlineUntil_ = -1;
   for (std::size_t i = 0; i < loops_.size(); ++i)
     if (loops_[i].second) s_.audio.stopLoop(static_cast<int>(i));
   loops_.clear();
@@ -107,6 +110,7 @@ void Engine::frame() {
   for (Body2D* body : bodies_)
     if (body->owner().activeInHierarchy()) body->physicsStep(delta_);
   dispatchInput();
+  advanceHold();
   for (Behaviour* b : std::vector<Behaviour*>(scene_->behaviours()))
     if (b->started() && b->owner().activeInHierarchy()) b->update();
   routines_->resumeDue();
@@ -123,7 +127,38 @@ bool Engine::busy() const {
 }
 
 double Engine::nextWake() const {
-  return routines_->nextWake();
+  double wake = routines_->nextWake();
+  auto earlier = [&](double t) { wake = wake < 0 ? t : std::min(wake, t); };
+  if (hold_) earlier(hold_->began + kHoldSeconds);
+  if (outlineUntil_ >= 0) earlier(outlineUntil_);
+  return wake;
+}
+
+// Game time is a sum of frame steps, so a deadline counts as reached a hair early.
+constexpr double kTimeEpsilon = 1e-6;
+
+void Engine::advanceHold() {
+  if (outlineUntil_ >= 0 && time_ >= outlineUntil_ - kTimeEpsilon) {
+    outlined_.clear();
+    outlineUntil_ = -1;
+    scene_->markChanged();
+  }
+  if (!hold_ || time_ < hold_->began + kHoldSeconds - kTimeEpsilon) return;
+  Hold held = *hold_;
+  hold_.reset();
+  if (!holdHandler_ || !holdHandler_(held.start)) return;
+  for (Press& p : presses_)
+    if (p.id == held.id) p.button = nullptr;
+}
+
+void Engine::showOutlines(std::vector<GameObject*> objects, double seconds) {
+  outlined_ = std::move(objects);
+  outlineUntil_ = time_ + seconds;
+  if (scene_) scene_->markChanged();
+}
+
+bool Engine::outlined(const GameObject* object) const {
+  return std::find(outlined_.begin(), outlined_.end(), object) != outlined_.end();
 }
 
 void Engine::pointerDown(int id, Vec2 p) {
@@ -153,9 +188,17 @@ void Engine::dispatchInput() {
         if (touch == touches_.end()) touches_.push_back(Touch{e.id, e.point, TouchPhase::Began});
         std::erase_if(presses_, [&](const Press& p) { return p.id == e.id; });
         presses_.push_back({e.id, buttonFor(hitTest(e.point))});
+        // Only a lone finger can become a hold.
+        if (touches_.size() == 1)
+          hold_ = Hold{e.id, e.point, time_};
+        else
+          hold_.reset();
         break;
       }
       case PointerEvent::Move:
+        if (hold_ && hold_->id == e.id &&
+            std::hypot(e.point.x - hold_->start.x, e.point.y - hold_->start.y) > kHoldSlop)
+          hold_.reset();
         if (touch != touches_.end()) {
           touch->position = e.point;
           if (touch->phase != TouchPhase::Began) touch->phase = TouchPhase::Moved;
@@ -166,6 +209,7 @@ void Engine::dispatchInput() {
           touch->position = e.point;
           touch->phase = TouchPhase::Ended;
         }
+        if (hold_ && hold_->id == e.id) hold_.reset();
         auto press = std::find_if(presses_.begin(), presses_.end(),
                                   [&](const Press& p) { return p.id == e.id; });
         if (press == presses_.end()) break;
@@ -286,7 +330,40 @@ DrawList Engine::drawList() const {
     const auto& kids = o->children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(it->get());
   }
+  // Outlines go over everything, so that a hotspot under a picture still shows where it is.
+  for (const GameObject* o : outlined_)
+    if (o->activeInHierarchy()) addOutline(*o, out);
   return out;
+}
+
+// Four bars along the edges of the object's box, turned with it: plain fills, which every
+// painter already draws.
+void Engine::addOutline(const GameObject& o, DrawList& out) const {
+  constexpr float kThickness = 6.0f;
+  constexpr Color kLamp{1.0f, 0.82f, 0.5f, 1.0f};  // lamp light, #ffd27f
+  Vec2 scale = o.worldScale();
+  Vec2 size{o.size().x * std::abs(scale.x), o.size().y * std::abs(scale.y)};
+  float rotation = o.worldRotation();
+  Vec2 centre = o.worldPosition();
+  struct Bar {
+    Vec2 offset;
+    Vec2 size;
+  };
+  const Bar bars[] = {
+      {{0, size.y / 2}, {size.x + kThickness, kThickness}},
+      {{0, -size.y / 2}, {size.x + kThickness, kThickness}},
+      {{-size.x / 2, 0}, {kThickness, size.y + kThickness}},
+      {{size.x / 2, 0}, {kThickness, size.y + kThickness}},
+  };
+  for (const Bar& bar : bars) {
+    DrawItem d;
+    d.kind = DrawItem::Kind::Fill;
+    d.centre = centreToCanvas(centre + rotated(bar.offset, rotation));
+    d.size = bar.size;
+    d.rotation = rotation;
+    d.color = kLamp;
+    out.push_back(std::move(d));
+  }
 }
 
 }  // namespace fv

@@ -99,6 +99,19 @@ class Engine {
   // The button a tap on this object presses: the first button on it or above it.
   static Button* buttonFor(GameObject* hit);
 
+  // --- Press and hold ---
+  // A finger that stays down this long, without straying further than kHoldSlop canvas units,
+  // makes a hold; a release before that is an ordinary tap.
+  static constexpr double kHoldSeconds = 0.5;
+  static constexpr float kHoldSlop = 24.0f;
+  // Called once when a touch becomes a hold, with the canvas point where it went down. Returning
+  // true takes the touch: its release then presses nothing.
+  void setHoldHandler(std::function<bool(Vec2)> handler) { holdHandler_ = std::move(handler); }
+  // Draws an outline around each of these objects (while shown) for `seconds` of game time,
+  // in place of any outline shown before.
+  void showOutlines(std::vector<GameObject*> objects, double seconds);
+  bool outlined(const GameObject* object) const;
+
   // --- Services for behaviours ---
   Log& log() const { return s_.log; }
   KeyStore& store() const { return s_.store; }
@@ -142,6 +155,9 @@ class Engine {
   void dispatchInput();
   void syncLoops();
   bool activate(const std::string& name);
+  // Turns a touch held long enough into a hold, and ends outlines whose time is up.
+  void advanceHold();
+  void addOutline(const GameObject& o, DrawList& out) const;
 
   EngineServices s_;
   std::unique_ptr<Scene> scene_;
@@ -171,6 +187,16 @@ class Engine {
     Button* button;
   };
   std::vector<Press> presses_;
+  // The first finger down, while it may still become a hold.
+  struct Hold {
+    int id;
+    Vec2 start;
+    double began;
+  };
+  std::optional<Hold> hold_;
+  std::function<bool(Vec2)> holdHandler_;
+  std::vector<GameObject*> outlined_;
+  double outlineUntil_ = -1;
 
   std::unordered_map<std::type_index, void*> extras_;
   std::vector<std::string> soundsPlayed_;

@@ -8,6 +8,8 @@
 #include <type_traits>
 
 #include "engine/components.h"
+#include "engine/content_budget.h"
+#include "engine/json_read.h"
 
 namespace fv {
 
@@ -15,14 +17,32 @@ namespace {
 
 using nlohmann::json;
 
-// Reads a whole file; false when it cannot be read.
-bool readFile(const std::filesystem::path& path, std::string& out) {
+// Reads a whole scene file; false with `problem` when it cannot be read or is over the budget.
+bool readFile(const std::filesystem::path& path, std::string& out, std::string& problem) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  if (ec || !in) {
+    problem = "cannot be read";
+    return false;
+  }
+  if (size > ContentBudget::kSceneBytes) {
+    problem = "is " + std::to_string(size) + " bytes, more than the " +
+              std::to_string(ContentBudget::kSceneBytes) + " a scene file may have";
+    return false;
+  }
   std::stringstream ss;
   ss << in.rdbuf();
   out = ss.str();
   return true;
+}
+
+// A component's settings are an object; anything else is named in the error, not printed.
+template <class Where>
+bool componentIsObject(const json& j, const char* key, Where&& where) {
+  if (j[key].is_object()) return true;
+  where(std::string("\"") + key + "\" must be an object, not " + describeJson(j[key]));
+  return false;
 }
 
 // A relative path with no way out of its folder.
@@ -105,13 +125,13 @@ class Builder {
     if (j.contains("autosave")) o.setAutoSaved(j["autosave"] == true);
     if (j.contains("tapThrough")) o.setTapThrough(j["tapThrough"] == true);
 
-    if (j.contains("image")) {
+    if (j.contains("image") && componentIsObject(j, "image", where)) {
       const json& im = j["image"];
       auto& c = o.addComponent<Image>();
       c.setPicture(readPicture(im, where));
       c.setColor(readColor(im, "color", Color{}, where));
     }
-    if (j.contains("sprite")) {
+    if (j.contains("sprite") && componentIsObject(j, "sprite", where)) {
       const json& sp = j["sprite"];
       auto& c = o.addComponent<SpriteRenderer>();
       c.setPicture(readPicture(sp, where));
@@ -119,7 +139,7 @@ class Builder {
     }
     if (j.contains("label")) readLabel(j["label"], o, where);
     if (j.contains("button")) readButton(j["button"], o, where);
-    if (j.contains("toggle")) {
+    if (j.contains("toggle") && componentIsObject(j, "toggle", where)) {
       const json& t = j["toggle"];
       auto& c = o.addComponent<Toggle>();
       if (t.contains("group") && t["group"].is_string()) c.setGroup(t["group"].get<std::string>());
@@ -135,7 +155,7 @@ class Builder {
       c.setBackColor(readColor(s, "back", c.backColor(), where));
     }
     if (j.contains("sounds")) readSounds(j["sounds"], o, where);
-    if (j.contains("animation")) {
+    if (j.contains("animation") && componentIsObject(j, "animation", where)) {
       const json& a = j["animation"];
       auto& c = o.addComponent<Animation>();
       std::vector<std::string> names;
@@ -168,6 +188,11 @@ class Builder {
           error(pb.file, pb.behaviour->owner().name(),
                 pb.behaviour->info().name + "." + f.name + ": " + problem);
       }
+      // Pictures a behaviour puts up later (a wheel's faces, a language's picture) are checked
+      // now, as the scene's own are.
+      checkFieldPictures(pb.fields, [&](const std::string& problem) {
+        error(pb.file, pb.behaviour->owner().name(), pb.behaviour->info().name + ": " + problem);
+      });
       std::vector<std::string> problems;
       pb.behaviour->validate(problems);
       for (const auto& p : problems)
@@ -201,10 +226,17 @@ class Builder {
           error(pc.file, pc.animation->owner().name(), err);
           continue;
         }
-        for (const auto& track : clip->tracks)
+        for (const auto& track : clip->tracks) {
           if (!resolveTrackPath(pc.animation->owner(), track.path))
             error(pc.file, pc.animation->owner().name(),
                   "clip '" + clipName + "' animates '" + track.path + "', which is not below it");
+          // A picture a clip shows costs what any picture costs.
+          for (const auto& key : track.keys)
+            if (const auto* picture = std::get_if<std::string>(&key.value))
+              checkPicture(*picture, [&](const std::string& problem) {
+                error(pc.file, pc.animation->owner().name(), "clip '" + clipName + "': " + problem);
+              });
+        }
       }
     }
   }
@@ -296,6 +328,17 @@ class Builder {
     return p;
   }
 
+  // Every string of a behaviour's fields that names an SVG picture, in lists too.
+  template <class Where>
+  void checkFieldPictures(const json& fields, Where&& where) {
+    if (fields.is_string()) {
+      const auto& s = fields.get_ref<const std::string&>();
+      if (s.ends_with(".svg")) checkPicture(s, where);
+    } else if (fields.is_object() || fields.is_array()) {
+      for (const auto& v : fields) checkFieldPictures(v, where);
+    }
+  }
+
   template <class Where>
   void checkPicture(const std::string& p, Where&& where) {
     if (p.empty()) return;
@@ -303,9 +346,9 @@ class Builder {
       where("picture '" + p + "' must be a path inside the art folder");
       return;
     }
-    auto [it, fresh] = pictureExists_.try_emplace(p, false);
-    if (fresh) it->second = std::filesystem::is_regular_file(paths_.art / p);
-    if (!it->second) where("picture '" + p + "' not found in the art folder");
+    auto [it, fresh] = pictureProblems_.try_emplace(p);
+    if (fresh) checkArtFile(paths_.art, p, it->second);
+    if (!it->second.empty()) where("picture '" + p + "' " + it->second);
   }
 
   template <class Where>
@@ -454,7 +497,8 @@ class Builder {
   std::vector<PendingButton> pendingButtons_;
   std::vector<PendingClips> pendingClips_;
   std::map<std::string, std::vector<Behaviour*>> byType_;
-  std::map<std::string, bool> pictureExists_;
+  // Each picture's problem ("" when it is fine), found once per scene.
+  std::map<std::string, std::string> pictureProblems_;
   // How deep addObjects is nested now, and how deep it may go; scenes use fewer than ten levels.
   int depth_ = 0;
   static constexpr int kMaxDepth = 64;
@@ -472,9 +516,16 @@ LoadResult loadSceneText(const std::string& name, const std::string& text,
                          const std::string& fileLabel, const LoaderPaths& paths,
                          const Registry& registry, ClipLibrary& clips) {
   LoadResult result;
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    result.errors.push_back(fileLabel + ": not valid JSON");
+  json doc;
+  std::string problem;
+  if (text.size() > ContentBudget::kSceneBytes) {
+    result.errors.push_back(fileLabel + ": is " + std::to_string(text.size()) +
+                            " bytes, more than the " + std::to_string(ContentBudget::kSceneBytes) +
+                            " a scene file may have");
+    return result;
+  }
+  if (!parseJson(text, doc, problem)) {
+    result.errors.push_back(fileLabel + ": " + problem);
     return result;
   }
   if (!doc.is_object()) {
@@ -484,7 +535,10 @@ LoadResult loadSceneText(const std::string& name, const std::string& text,
   auto scene = std::make_unique<Scene>(name);
   Builder builder(*scene, paths, registry, clips, result.errors);
   if (doc.contains("scene") && doc["scene"] != name)
-    result.errors.push_back(fileLabel + ": names the scene " + doc["scene"].dump() +
+    result.errors.push_back(fileLabel + ": names the scene " +
+                            (doc["scene"].is_string() && doc["scene"].size() <= 64
+                                 ? "\"" + doc["scene"].get<std::string>() + "\""
+                                 : describeJson(doc["scene"])) +
                             ", expected \"" + name + "\"");
   builder.currentFile_ = fileLabel;
   if (doc.contains("objects")) builder.addObjects(doc["objects"], scene->root(), fileLabel);
@@ -502,13 +556,21 @@ LoadResult loadSceneText(const std::string& name, const std::string& text,
         std::string incName = inc.get<std::string>();
         std::string incLabel = paths.displayRoot + "/scenes/" + incName;
         std::string incText;
-        if (!readFile(paths.scenes / incName, incText)) {
-          result.errors.push_back(fileLabel + ": cannot read included file " + incLabel);
+        std::string readProblem;
+        if (!readFile(paths.scenes / incName, incText, readProblem)) {
+          result.errors.push_back(readProblem == "cannot be read"
+                                      ? fileLabel + ": cannot read included file " + incLabel
+                                      : incLabel + ": " + readProblem);
           continue;
         }
-        json part = json::parse(incText, nullptr, false);
-        if (part.is_discarded() || !part.is_object()) {
-          result.errors.push_back(incLabel + ": not valid JSON");
+        json part;
+        std::string partProblem;
+        if (!parseJson(incText, part, partProblem)) {
+          result.errors.push_back(incLabel + ": " + partProblem);
+          continue;
+        }
+        if (!part.is_object()) {
+          result.errors.push_back(incLabel + ": an included file must be a JSON object");
           continue;
         }
         builder.currentFile_ = incLabel;
@@ -541,6 +603,9 @@ LoadResult loadSceneText(const std::string& name, const std::string& text,
       }
     }
   }
+  // Nothing to show and nothing to run: the game could never leave such a scene.
+  if (scene->root().children().empty())
+    result.errors.push_back(fileLabel + ": the scene has no objects");
   builder.finish();
   collectBehaviours(*scene);
   if (result.errors.empty()) result.scene = std::move(scene);
@@ -552,9 +617,11 @@ LoadResult loadScene(const std::string& name, const LoaderPaths& paths, const Re
   std::string label = paths.displayRoot + "/scenes/" + name + ".json";
   bool plain = !name.empty() && name.find_first_of("/\\.") == std::string::npos;
   std::string text;
-  if (!plain || !readFile(paths.scenes / (name + ".json"), text)) {
+  std::string problem;
+  if (!plain || !readFile(paths.scenes / (name + ".json"), text, problem)) {
     LoadResult r;
-    r.errors.push_back(label + ": no such scene file");
+    r.errors.push_back(label + ": " +
+                       (!plain || problem == "cannot be read" ? "no such scene file" : problem));
     return r;
   }
   return loadSceneText(name, text, label, paths, registry, clips);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,17 @@ class KeyStore {
   virtual void autoSaveNow() = 0;
   // The default save file's name, "SaveFile" plus the store's extension.
   virtual std::string defaultFileName() const = 0;
+  // Progress made now may not last: writes are failing, or the saved game could not be read and
+  // this run saves apart from it.
+  virtual bool cannotSave() { return false; }
+  // A damaged save file was set aside when the game started.
+  virtual bool damagedSetAside() { return false; }
+  // True the first time this run asks about telling the player `notice`, false ever after, so
+  // that each notice is shown once a run whichever scene asks.
+  virtual bool firstNotice(const std::string& notice) { return noticed_.insert(notice).second; }
+
+ private:
+  std::set<std::string> noticed_;
 };
 
 // Plays sound clips. In a window this is the mixer; headless it only records.

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/engine.h"
+#include "engine/json_read.h"
 #include "game/game_manager.h"
 #include "game/handler_tables.h"
 
@@ -146,8 +147,9 @@ const LockSpec* lockOfSet(std::string_view set) {
 }
 
 std::optional<LockAnswers> parseLockAnswers(const std::string& text, std::string& error) {
-  auto doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  nlohmann::json doc;
+  if (!parseJson(text, doc, error)) return std::nullopt;
+  if (!doc.is_object()) {
     error = "not a JSON object";
     return std::nullopt;
   }

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 namespace fv {
 
 std::filesystem::path playerDataFolder() {
@@ -14,6 +16,23 @@ std::filesystem::path playerDataFolder() {
   std::filesystem::path p(base);
   SDL_free(base);
   return p;
+}
+
+std::filesystem::path playerCacheFolder() {
+#if defined(__ANDROID__)
+  const char* internal = SDL_AndroidGetInternalStoragePath();
+  return internal ? std::filesystem::path(internal) / "cache" : std::filesystem::path();
+#elif defined(__EMSCRIPTEN__)
+  return {};
+#else
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/') {
+    return std::filesystem::path(xdg) / "frostvale";
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return std::filesystem::path(home) / ".cache" / "frostvale";
+  }
+  return {};
+#endif
 }
 
 }  // namespace fv

@@ -117,6 +117,15 @@ class PosixFileOps final : public FileOps {
 
 }  // namespace
 
+int FileOps::listDir(const std::filesystem::path& dir, std::vector<std::string>& names) {
+  names.clear();
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    names.push_back(it->path().filename().string());
+  if (ec) names.clear();
+  return ec ? ec.value() : 0;
+}
+
 FileOps& posixFileOps() {
   static PosixFileOps ops;
   return ops;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fv {
 
@@ -36,6 +37,8 @@ class FileOps {
   virtual int unlink(const std::filesystem::path& file) = 0;
   // Makes the folder's entries (new names, renames, removals) durable.
   virtual int fsyncDir(const std::filesystem::path& dir) = 0;
+  // The names of the folder's entries, in no particular order.
+  virtual int listDir(const std::filesystem::path& dir, std::vector<std::string>& names);
 };
 
 // The real operations, on POSIX calls.

@@ -1,9 +1,15 @@
 #include "save/save_store.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <ctime>
 #include <nlohmann/json.hpp>
+#include <thread>
+#include <tuple>
 #include <utility>
+
+#include "engine/json_read.h"
 
 namespace fv {
 
@@ -64,8 +70,8 @@ bool readDocument(const json& doc, std::map<std::string, bool>& keys,
     return false;
   }
   if (!format->is_number() || *format != SaveStore::kFormat) {
-    problem =
-        "\"format\" is " + format->dump() + ", expected " + std::to_string(SaveStore::kFormat);
+    problem = "\"format\" is " + describeJson(*format) + ", expected " +
+              std::to_string(SaveStore::kFormat);
     return false;
   }
   if (const auto k = doc.find("keys"); k != doc.end()) {
@@ -131,8 +137,12 @@ std::filesystem::path SaveStore::backupPath() const {
   return withSuffix(filePath(), ".bak");
 }
 
+std::filesystem::path SaveStore::sidePath() const {
+  return withSuffix(filePath(), ".side");
+}
+
 std::filesystem::path SaveStore::tempPath() const {
-  return withSuffix(filePath(), ".tmp");
+  return withSuffix(targetPath(), ".tmp");
 }
 
 std::filesystem::path SaveStore::backupTempPath() const {
@@ -160,12 +170,20 @@ int SaveStore::ensureFolder() {
 
 void SaveStore::load() {
   // What a write cut short by a kill leaves behind.
-  ops_.unlink(tempPath());
+  ops_.unlink(withSuffix(filePath(), ".tmp"));
+  ops_.unlink(withSuffix(sidePath(), ".tmp"));
   ops_.unlink(backupTempPath());
 
   std::string problem;
-  const ReadResult main = readCandidate(filePath(), problem);
-  if (main == ReadResult::Loaded) return;
+  const ReadResult main = readWithRetries(filePath(), problem);
+  if (main == ReadResult::Loaded) {
+    dropSideFile();
+    return;
+  }
+  if (main == ReadResult::Unreadable) {
+    saveToTheSide(filePath(), problem);
+    return;
+  }
 
   std::string line;
   if (main == ReadResult::Bad) {
@@ -177,10 +195,16 @@ void SaveStore::load() {
       damaged_.push_back(filePath());
       line += "; could not move it aside: " + errorText(e);
     }
+    setAside_ = true;
   }
 
   std::string backupProblem;
-  const ReadResult backup = readCandidate(backupPath(), backupProblem);
+  const ReadResult backup = readWithRetries(backupPath(), backupProblem);
+  if (backup == ReadResult::Unreadable) {
+    if (!line.empty()) log_.write(line);
+    saveToTheSide(backupPath(), backupProblem);
+    return;
+  }
   if (backup == ReadResult::Loaded) {
     line += line.empty() ? "save: " + quoted(filePath()) + " is missing; loaded the backup "
                          : "; loaded the backup ";
@@ -200,7 +224,19 @@ void SaveStore::load() {
       damaged_.push_back(backupPath());
       bline += "; could not move it aside: " + errorText(e);
     }
+    setAside_ = true;
     log_.write(bline);
+  }
+  if (backup == ReadResult::Loaded) {
+    dropSideFile();
+    return;
+  }
+  // Neither file holds anything: what an earlier run saved to the side is all there is.
+  std::string sideProblem;
+  if (ops_.exists(sidePath()) == 0 &&
+      readCandidate(sidePath(), sideProblem) == ReadResult::Loaded) {
+    log_.write("save: no save file; loaded " + quoted(sidePath()) +
+               ", saved by a run that could not read it");
   }
 }
 
@@ -213,22 +249,24 @@ SaveStore::ReadResult SaveStore::readCandidate(const std::filesystem::path& file
     problem = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
     return ReadResult::Bad;
   }
+  // A link, a folder or a device in the file's place is no save file of ours.
+  if (e == ELOOP || e == EISDIR || e == EINVAL) {
+    problem = "not a regular file: " + errorText(e);
+    return ReadResult::Bad;
+  }
+  // Something is there that cannot be read now; that says nothing about what it holds.
   if (e != 0) {
     problem = "cannot be read: " + errorText(e);
-    return ReadResult::Bad;
+    return ReadResult::Unreadable;
   }
   if (text.empty()) {
     problem = "the file is empty";
     return ReadResult::Bad;
   }
   json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::exception& ex) {
-    std::string what = ex.what();
-    if (const auto end = what.find("] "); what.starts_with("[json.exception.") && end != what.npos)
-      what.erase(0, end + 2);
-    problem = "not JSON: " + what;
+  std::string parseProblem;
+  if (!parseJson(text, doc, parseProblem, 16)) {
+    problem = parseProblem;
     return ReadResult::Bad;
   }
   std::map<std::string, bool> keys;
@@ -237,6 +275,46 @@ SaveStore::ReadResult SaveStore::readCandidate(const std::filesystem::path& file
   keys_ = std::move(keys);
   scenes_ = std::move(scenes);
   return ReadResult::Loaded;
+}
+
+SaveStore::ReadResult SaveStore::readWithRetries(const std::filesystem::path& file,
+                                                 std::string& problem) {
+  ReadResult r = readCandidate(file, problem);
+  for (int attempt = 1; attempt < kReadAttempts && r == ReadResult::Unreadable; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20 * attempt));
+    r = readCandidate(file, problem);
+  }
+  return r;
+}
+
+void SaveStore::saveToTheSide(const std::filesystem::path& unreadable, const std::string& problem) {
+  side_ = true;
+  keys_.clear();
+  scenes_.clear();
+  std::string line = "save: " + quoted(unreadable) + " " + problem + " (tried " +
+                     std::to_string(kReadAttempts) +
+                     " times); left it in place, this run saves to " + quoted(sidePath());
+  std::string sideProblem;
+  const ReadResult side = readCandidate(sidePath(), sideProblem);
+  if (side == ReadResult::Loaded) {
+    line += ", loaded as an earlier such run left it";
+  } else if (side == ReadResult::Bad) {
+    // Only ever this kind of run's own stopgap: a damaged one is not worth keeping.
+    keys_.clear();
+    scenes_.clear();
+    ops_.unlink(sidePath());
+    line += ", which was damaged (" + sideProblem + ") and is gone";
+  }
+  log_.write(line);
+}
+
+void SaveStore::dropSideFile() {
+  if (ops_.exists(sidePath()) != 0) return;
+  if (ops_.unlink(sidePath()) == 0) {
+    ops_.fsyncDir(folder_);
+    log_.write("save: " + quoted(filePath()) + " reads again; removed " + quoted(sidePath()) +
+               ", saved while it could not be read");
+  }
 }
 
 int SaveStore::moveAside(const std::filesystem::path& file, std::filesystem::path& movedTo) {
@@ -249,9 +327,42 @@ int SaveStore::moveAside(const std::filesystem::path& file, std::filesystem::pat
     if (const int e = ops_.rename(file, candidate); e != 0) return e;
     ops_.fsyncDir(folder_);
     movedTo = candidate;
+    pruneCorrupt();
     return 0;
   }
   return EEXIST;
+}
+
+void SaveStore::pruneCorrupt() {
+  std::vector<std::string> names;
+  if (ops_.listDir(folder_, names) != 0) return;
+  // Oldest first: by the time in the name, then by the number that tells one second's apart.
+  using Entry = std::tuple<std::string, long, std::string>;
+  std::vector<Entry> corrupt;
+  const std::string prefix = defaultFileName();
+  const std::string marker = ".corrupt-";
+  for (const auto& name : names) {
+    const auto at = name.find(marker);
+    if (!name.starts_with(prefix) || at == std::string::npos) continue;
+    std::string stamp = name.substr(at + marker.size());
+    long n = 0;
+    // "20250131-235959" or "20250131-235959-3"
+    if (stamp.size() > 16 && stamp[15] == '-') {
+      n = std::strtol(stamp.c_str() + 16, nullptr, 10);
+      stamp.resize(15);
+    }
+    corrupt.emplace_back(stamp, n, name);
+  }
+  if (corrupt.size() <= static_cast<std::size_t>(kMaxCorruptFiles)) return;
+  std::sort(corrupt.begin(), corrupt.end());
+  const std::size_t extra = corrupt.size() - kMaxCorruptFiles;
+  for (std::size_t i = 0; i < extra; ++i) {
+    const std::string& name = std::get<2>(corrupt[i]);
+    if (ops_.unlink(folder_ / name) == 0)
+      log_.write("save: removed the oldest damaged file " + quoted(folder_ / name) + ", keeping " +
+                 std::to_string(kMaxCorruptFiles));
+  }
+  ops_.fsyncDir(folder_);
 }
 
 int SaveStore::settleDamaged(std::string& step) {
@@ -334,14 +445,26 @@ void SaveStore::persist() {
     if (e == 0) deletePending_ = false;
   }
   // After a delete that has just reached the disk, an empty state needs no file at all.
-  const bool nothingToWrite = keys_.empty() && scenes_.empty() && ops_.exists(filePath()) == ENOENT;
-  if (e == 0 && !nothingToWrite) e = writeFile(serialize(), step);
+  const bool nothingToWrite =
+      keys_.empty() && scenes_.empty() && ops_.exists(targetPath()) == ENOENT;
+  if (e == 0 && !nothingToWrite) {
+    const std::string text = serialize();
+    // A file the next run would refuse to read is worse than the file there now.
+    if (text.size() > kMaxFileBytes) {
+      pending_ = true;
+      log_.write("save: refused to write " + quoted(targetPath()) + ": it would be " +
+                 std::to_string(text.size()) + " bytes, more than the " +
+                 std::to_string(kMaxFileBytes) + " a save file may have; kept in memory");
+      return;
+    }
+    e = writeFile(text, step);
+  }
   pending_ = e != 0;
   // The folder itself may have gone: the next write makes it again.
   if (e == ENOENT) folderReady_ = false;
   if (e != 0)
-    log_.write("save: could not write " + quoted(filePath()) + " (" + step + "): " + errorText(e) +
-               "; kept in memory, the next save tries again");
+    log_.write("save: could not write " + quoted(targetPath()) + " (" + step +
+               "): " + errorText(e) + "; kept in memory, the next save tries again");
 }
 
 int SaveStore::writeFile(const std::string& text, std::string& step) {
@@ -361,10 +484,11 @@ int SaveStore::writeFile(const std::string& text, std::string& step) {
     step = "close";
     e = closed;
   }
-  if (e == 0) e = keepBackup(step);
+  // The side file has no backup: the backup belongs to the file that could not be read.
+  if (e == 0 && !side_) e = keepBackup(step);
   if (e == 0) {
     step = "rename";
-    e = ops_.rename(temp, filePath());
+    e = ops_.rename(temp, targetPath());
   }
   if (e != 0) {
     ops_.unlink(temp);
@@ -397,18 +521,22 @@ int SaveStore::keepBackup(std::string& step) {
 
 int SaveStore::removeFiles(std::string& step) {
   step = "delete";
-  for (const auto& file : {backupPath(), filePath()}) {
+  // A run that could not read the save file deletes only what it saved itself.
+  const std::vector<std::filesystem::path> files =
+      side_ ? std::vector{sidePath()} : std::vector{backupPath(), filePath(), sidePath()};
+  for (const auto& file : files) {
     if (const int e = ops_.unlink(file); e != 0 && e != ENOENT) return e;
   }
   ops_.unlink(tempPath());
-  ops_.unlink(backupTempPath());
+  if (!side_) ops_.unlink(backupTempPath());
   step = "fsync folder";
   return ops_.fsyncDir(folder_);
 }
 
 std::string SaveStore::serialize() const {
   const json doc = {{"format", kFormat}, {"keys", keys_}, {"scenes", scenes_}};
-  return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  // Compact: the file holds no more bytes than the reader's limit counts.
+  return doc.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace fv

@@ -14,7 +14,10 @@ namespace fv {
 // The durable file behind the progress keys and the auto-saved object state: one JSON file,
 // SaveFile.sav, in the player's data folder, with the previous good file kept as SaveFile.sav.bak.
 // Every change is on disk when the call that made it returns. A damaged file is moved aside and
-// never stops the game. Called on the main thread only.
+// never stops the game. A file that cannot be read (a failing disk, a permission) is not
+// damaged: it stays where it is, untouched, and this run saves to SaveFile.sav.side instead, so
+// that the next run that can read it finds the player's progress whole. Called on the main
+// thread only.
 class SaveStore {
  public:
   // The auto-saved state of one scene: object path -> active flag.
@@ -25,7 +28,12 @@ class SaveStore {
   // The version written into the file; a file of any other version is not ours to read.
   static constexpr int kFormat = 1;
   // A save file larger than this is taken for damaged rather than read into memory.
+  // The writer refuses to make a file the reader would refuse.
   static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
+  // How often a file that fails to read is tried before the run gives up on it.
+  static constexpr int kReadAttempts = 3;
+  // How many damaged files set aside are kept; the oldest goes first.
+  static constexpr int kMaxCorruptFiles = 3;
 
   // Creates the folder (mode 0700) if missing, then loads the save file.
   SaveStore(std::filesystem::path folder, Log& log);
@@ -42,6 +50,8 @@ class SaveStore {
   std::filesystem::path filePath() const;
   // folder / "SaveFile.sav.bak": the file as it was before the last write.
   std::filesystem::path backupPath() const;
+  // folder / "SaveFile.sav.side": where a run that could not read the save file saves.
+  std::filesystem::path sidePath() const;
 
   // Stores a key; it is on disk when the call returns (or, after a failed write, in memory).
   void saveBool(const std::string& key, bool value);
@@ -69,9 +79,15 @@ class SaveStore {
   // Writes now if an earlier write failed (e.g. before the app goes to the background).
   void flush();
 
+  // The save file (or the backup it needed) could not be read at load; this run saves to
+  // sidePath() and leaves both files alone.
+  bool savingToTheSide() const { return side_; }
+  // A damaged file was moved aside when this run loaded.
+  bool damagedSetAside() const { return setAside_; }
+
  private:
   // The result of reading one candidate file.
-  enum class ReadResult { Loaded, Missing, Bad };
+  enum class ReadResult { Loaded, Missing, Bad, Unreadable };
 
   // Where a write puts the new file, and the new backup, before renaming them into place.
   std::filesystem::path tempPath() const;
@@ -81,14 +97,24 @@ class SaveStore {
   void load();
   // Reads one file into the keys and scenes, or says what is wrong with it.
   ReadResult readCandidate(const std::filesystem::path& file, std::string& problem);
+  // The same, trying again a few times while the file exists but cannot be read.
+  ReadResult readWithRetries(const std::filesystem::path& file, std::string& problem);
+  // Leaves the unreadable file in place and makes this run save to the side file.
+  void saveToTheSide(const std::filesystem::path& unreadable, const std::string& problem);
+  // Removes the side file once the real save file loads again.
+  void dropSideFile();
+  // Keeps at most kMaxCorruptFiles damaged files, removing the oldest.
+  void pruneCorrupt();
   // Renames a damaged file to "<name>.corrupt-<time>", never over an existing file.
   int moveAside(const std::filesystem::path& file, std::filesystem::path& movedTo);
   // Retries moving aside the damaged files that could not be moved when they were found.
   int settleDamaged(std::string& step);
   // Writes the whole state; logs one line and sets `pending_` on failure.
   void persist();
-  // Writes the text to a temporary file and puts it in the save file's place.
+  // Writes the text to a temporary file and puts it in the place of the file this run saves to.
   int writeFile(const std::string& text, std::string& step);
+  // The file this run saves to: the save file, or the side file.
+  std::filesystem::path targetPath() const { return side_ ? sidePath() : filePath(); }
   // Makes the file about to be replaced the backup.
   int keepBackup(std::string& step);
   // Removes the save file and its backup, durably.
@@ -110,6 +136,8 @@ class SaveStore {
   bool pending_ = false;
   // A delete has not reached the disk yet: the next write removes the old files first.
   bool deletePending_ = false;
+  bool side_ = false;
+  bool setAside_ = false;
 };
 
 }  // namespace fv

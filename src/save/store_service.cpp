@@ -47,6 +47,14 @@ std::string StoreService::defaultFileName() const {
   return SaveStore::defaultFileName();
 }
 
+bool StoreService::cannotSave() {
+  return store_.writePending() || store_.savingToTheSide();
+}
+
+bool StoreService::damagedSetAside() {
+  return store_.damagedSetAside();
+}
+
 SaveStore::ObjectStates StoreService::capture(const Scene& scene) {
   SaveStore::ObjectStates states;
   std::string path;

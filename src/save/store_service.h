@@ -27,6 +27,8 @@ class StoreService final : public KeyStore {
   // Records the current scene's marked objects; nothing when no scene is current.
   void autoSaveNow() override;
   std::string defaultFileName() const override;
+  bool cannotSave() override;
+  bool damagedSetAside() override;
 
   // Every object marked for the auto-save: its path -> its own active flag.
   static SaveStore::ObjectStates capture(const Scene& scene);

@@ -10,13 +10,6 @@ namespace fv {
 
 namespace {
 
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-  return true;
-}
-
 // The address in double quotes, with control characters as \xNN so the log line stays one line.
 std::string logQuoted(std::string_view text) {
   std::string out = "\"";
@@ -36,19 +29,7 @@ std::string logQuoted(std::string_view text) {
 }  // namespace
 
 bool isWebAddress(std::string_view url) {
-  std::size_t rest = 0;
-  if (startsWithNoCase(url, "https://"))
-    rest = 8;
-  else if (startsWithNoCase(url, "http://"))
-    rest = 7;
-  else
-    return false;
-  if (url.size() <= rest) return false;
-  for (char c : url) {
-    auto u = static_cast<unsigned char>(c);
-    if (u <= 0x20 || u == 0x7f) return false;
-  }
-  return true;
+  return Settings::safeLink(url);
 }
 
 void openSettingsLink(Engine& engine, std::string_view key) {
@@ -56,7 +37,7 @@ void openSettingsLink(Engine& engine, std::string_view key) {
   const std::string url = settings ? settings->value(key) : std::string{};
   if (!isWebAddress(url)) {
     engine.log().write("link " + std::string(key) + " refused: " + logQuoted(url) +
-                       " is not an http:// or https:// address");
+                       " is not a plain https:// address");
     return;
   }
   engine.device().openUrl(url);

@@ -7,8 +7,9 @@ namespace fv {
 
 class Engine;
 
-// True for an address the browser may be given: "https://" or "http://" (in any case)
-// followed by at least one character, with no spaces and no control characters.
+// True for an address the browser may be given: "https://" (in any case), a host with no user
+// name before it, and only visible ASCII: no spaces, controls, invisible or direction-changing
+// characters.
 bool isWebAddress(std::string_view url);
 
 // Opens the link that the settings give under `key` ("webUrl", "privacyUrl", "appsUrl") in the

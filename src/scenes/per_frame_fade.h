@@ -15,11 +15,15 @@ namespace fv {
 template <class Target>
 class PerFrameFade : public Behaviour {
  public:
+  // Takes the component's own colour and makes it transparent at once: the object may be drawn
+  // before its first update (it was shown by a tap in this frame), and must not flash opaque.
   void start() override {
-    Color c = owner().template get<Target>()->color();
+    Target* target = owner().template get<Target>();
+    Color c = target->color();
     red = c.r;
     green = c.g;
     blue = c.b;
+    target->setColor(Color{red, green, blue, 0});
   }
 
   void update() override {

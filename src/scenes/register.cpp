@@ -6,6 +6,7 @@
 #include "scenes/ending/end_manager.h"
 #include "scenes/menu/menu_manager.h"
 #include "scenes/opening/open_btn.h"
+#include "scenes/save_notice.h"
 #include "scenes/title/title_manager2.h"
 
 namespace fv {
@@ -21,6 +22,7 @@ void registerSceneFlowBehaviours(Registry& registry) {
   registry.add(GoogleAds1::describe());
   registry.add(GoogleAds2::describe());
   registry.add(NetworkManager::describe());
+  registry.add(SaveNotice::describe());
 }
 
 }  // namespace fv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -22,11 +23,24 @@ class Settings {
 
   // The value of a key, or an empty string when no file gave one.
   std::string value(std::string_view key) const;
-  // The advert identifiers, for the advert controllers.
-  AdSettings adSettings() const;
+  // The advert identifiers, for the advert controllers. The test devices go with them only in
+  // builds for development and tests, never in a release.
+  AdSettings adSettings(bool withTestDevices = kTestBuild) const;
 
   // Every key the game knows.
   static bool knownKey(std::string_view key);
+  // A link the game may open: https, a host with no user name or password before it, and only
+  // visible ASCII (no spaces, controls, invisible or direction-changing characters).
+  static bool safeLink(std::string_view url);
+
+  // A settings file larger than this is not read at all, nor one nested deeper than this.
+  static constexpr std::size_t kMaxFileBytes = 256 * 1024;
+  static constexpr int kMaxDepth = 16;
+#ifdef NDEBUG
+  static constexpr bool kTestBuild = false;
+#else
+  static constexpr bool kTestBuild = true;
+#endif
 
  private:
   // Merges one file over the values read so far.

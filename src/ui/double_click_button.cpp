@@ -33,9 +33,17 @@ void DoubleClickButton::onDisable() {
   listenerId_ = 0;
 }
 
+namespace {
+
+// Gaps within this of the window count as the window itself, which does not fire: summed frame
+// times drift by far less, and no player clicks this close to the edge on purpose.
+constexpr double kSameInstant = 1e-6;
+
+}  // namespace
+
 void DoubleClickButton::DoubleClicked() {
-  const float t = static_cast<float>(engine().time());
-  if (t - lastClickTime < doubleClickTime) {
+  const double t = engine().time();
+  if (t - lastClickTime < doubleClickTime - kSameInstant) {
     OnDoubleClick.invoke();
     return;
   }

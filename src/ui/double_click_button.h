@@ -20,14 +20,15 @@ class DoubleClickButton : public Behaviour {
   // the last click that did not raise it; otherwise this click becomes that reference.
   void DoubleClicked();
 
-  // The double-click window in seconds.
-  float doubleClickTime = 0.3f;
+  // The double-click window in seconds. Game time is a double, and so is everything compared
+  // with it: in float, clicks 0.3 s apart come out 0.29999995 s apart and fire.
+  double doubleClickTime = 0.3;
   // Raised on a double click; its listeners are bound in the scene.
   Event OnDoubleClick;
 
  private:
   // Game time of the last click that did not raise OnDoubleClick.
-  float lastClickTime = 0;
+  double lastClickTime = 0;
   // The button DoubleClicked is hooked onto, and its listener id there; null when unhooked.
   Button* hooked_ = nullptr;
   int listenerId_ = 0;

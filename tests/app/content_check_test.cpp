@@ -1,12 +1,18 @@
 #include "app/content_check.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
+
+#include "engine/content_budget.h"
 
 namespace fv {
 namespace {
@@ -118,6 +124,149 @@ TEST(ContentCheck, LockAnswersNeedOneValuePerWheelInRange) {
   auto findings = c.check();
   ASSERT_EQ(findings.size(), 1u);
   EXPECT_EQ(findings[0], "content/levels/locks.json: lock 'stair' wheel 5 must be 0 to 4");
+}
+
+// What a run of the game on that content says: its exit code and what it wrote to stderr.
+struct GameRun {
+  int code = -1;
+  std::string err;
+};
+
+// Starts the game headless on the content, in the given scene, through a one-line script.
+GameRun runGame(const fs::path& content, const std::string& scene) {
+  const fs::path work = content.parent_path();
+  std::ofstream(work / "start.fvs") << "expect scene " << scene << "\n";
+  const std::string command = std::string(FV_FROSTVALE_BIN) + " --headless --content '" +
+                              content.string() + "' --save-dir '" + (work / "save").string() +
+                              "' --scene " + scene + " --script '" + (work / "start.fvs").string() +
+                              "' 2>'" + (work / "err.txt").string() + "' >/dev/null";
+  GameRun run;
+  const int status = std::system(command.c_str());
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(work / "err.txt");
+  run.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return run;
+}
+
+// Edits one scene file of the copy as JSON.
+void editScene(const fs::path& root, const std::string& file, const std::function<void(json&)>& f) {
+  json doc = json::parse(std::ifstream(root / "scenes" / file));
+  f(doc);
+  std::ofstream(root / "scenes" / file) << doc.dump(1);
+}
+
+// An SVG picture of `count` copies of one element.
+std::string svgOf(const std::string& element, std::size_t count) {
+  std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)";
+  for (std::size_t i = 0; i < count; ++i) svg += element;
+  return svg + "</svg>";
+}
+
+// Content the game cannot start with, or should not: the checker finds it through the loader
+// the game uses, and the game, started in that scene, refuses it with the same words rather than
+// running on, crashing or spending seconds and gigabytes.
+TEST(ContentCheck, TheCheckerAndTheGameRefuseTheSameBrokenContent) {
+  struct Case {
+    const char* what;
+    const char* scene;  // the scene the game is started in
+    std::function<void(const fs::path&)> breakIt;
+    const char* expected;  // in one finding, and in what the game says
+  };
+  const auto setTitle = [](const std::string& key, json value) {
+    return [key, value](const fs::path& root) {
+      editScene(root, "TitleScene.json", [&](json& d) { d[key] = value; });
+    };
+  };
+  const auto onObject = [](const std::string& key, json value) {
+    return [key, value](const fs::path& root) {
+      editScene(root, "TitleScene.json", [&](json& d) { d["objects"][1][key] = value; });
+    };
+  };
+  const auto artFile = [](const std::string& text) {
+    return [text](const fs::path& root) {
+      std::ofstream(root / "art" / "title" / "title_bg.svg") << text;
+    };
+  };
+  const Case cases[] = {
+      {"a scene named by a number", "TitleScene", setTitle("scene", 5), "the number 5"},
+      {"no title scene", "TitleScene",
+       [](const fs::path& root) { fs::remove(root / "scenes" / "TitleScene.json"); },
+       "content/scenes/TitleScene.json: no such scene file"},
+      {"a title with no objects", "TitleScene",
+       [](const fs::path& root) {
+         editScene(root, "TitleScene.json", [](json& d) {
+           d["objects"] = json::array();
+           d.erase("include");
+         });
+       },
+       "content/scenes/TitleScene.json: the scene has no objects"},
+      {"a toggle that is a number", "TitleScene", onObject("toggle", 3),
+       "\"toggle\" must be an object, not the number 3"},
+      {"an image that is a string", "TitleScene", onObject("image", "title/title_bg.svg"),
+       "\"image\" must be an object, not a string of 18 bytes"},
+      {"a sprite that is a list", "TitleScene", onObject("sprite", json::array({1, 2})),
+       "\"sprite\" must be an object, not an array of 2 items"},
+      {"an animation that is true", "TitleScene", onObject("animation", true),
+       "\"animation\" must be an object, not true"},
+      {"a picture that links out of the art folder", "TitleScene",
+       [](const fs::path& root) {
+         fs::remove(root / "art" / "title" / "title_bg.svg");
+         fs::create_symlink("/etc/passwd", root / "art" / "title" / "title_bg.svg");
+       },
+       "picture 'title/title_bg.svg' leads out of the art folder"},
+      {"a scene nested too deep", "TitleScene",
+       [](const fs::path& root) {
+         std::ofstream(root / "scenes" / "TitleScene.json")
+             << "{\"scene\": \"TitleScene\", \"comment\": " << std::string(100000, '[') << "}";
+       },
+       "content/scenes/TitleScene.json: nested deeper than"},
+      {"a scene file over its budget", "TitleScene",
+       [](const fs::path& root) {
+         std::ofstream(root / "scenes" / "TitleScene.json", std::ios::app)
+             << std::string(ContentBudget::kSceneBytes, ' ');
+       },
+       "a scene file may have"},
+      {"a picture of too many elements", "TitleScene",
+       artFile(svgOf("<rect width=\"1\" height=\"1\"/>", ContentBudget::kSvgElements + 1)),
+       "elements, more than the 20000 a picture may have"},
+      {"a picture of too many gradient stops", "TitleScene",
+       artFile(svgOf("<stop offset=\"0\"/>", ContentBudget::kSvgGradientStops + 1)),
+       "gradient stops, more than the 1000 a picture may have"},
+      // Only a lock wheel's later face: the loader checks what behaviours will show as well.
+      {"a wheel face of too many elements", "FROSTVALE",
+       [](const fs::path& root) {
+         std::ofstream(root / "art" / "wheels" / "pips_3.svg")
+             << svgOf("<path d=\"M0 0h1\"/>", ContentBudget::kSvgElements + 1);
+       },
+       "picture 'wheels/pips_3.svg' has 20002 elements"},
+      {"a picture over its size", "TitleScene",
+       artFile(svgOf("<!-- snow -->", ContentBudget::kSvgBytes / 12 + 1)),
+       "bytes, more than the 2097152 a picture may have"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ContentCopy copy;
+    c.breakIt(copy.root);
+    const auto findings = copy.check();
+    const auto found = std::find_if(findings.begin(), findings.end(), [&](const std::string& f) {
+      return f.find(c.expected) != std::string::npos;
+    });
+    EXPECT_NE(found, findings.end()) << (findings.empty() ? "no finding" : findings.front());
+    const GameRun game = runGame(copy.root, c.scene);
+    EXPECT_NE(game.code, 0);
+    EXPECT_NE(game.err.find(c.expected), std::string::npos) << game.err;
+    EXPECT_LT(game.err.size(), 2000u) << "the game repeats the file";
+  }
+}
+
+// A link in the art folder that no scene uses yet still may not lead out of it.
+TEST(ContentCheck, NoLinkInTheArtFolderLeadsOutOfIt) {
+  ContentCopy copy;
+  fs::create_symlink("/etc/passwd", copy.root / "art" / "title" / "spare.svg");
+  fs::create_symlink("title_bg.svg", copy.root / "art" / "title" / "same.svg");
+  const auto findings = copy.check();
+  ASSERT_EQ(findings.size(), 1u) << (findings.empty() ? "none" : findings[1]);
+  EXPECT_EQ(findings[0], "content/art/title/spare.svg: a link that leads out of the art folder");
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST(SceneLoader, BindsFieldsHandlersAndIncludedAreaFiles) {
 
 TEST(SceneLoader, ErrorsInAnIncludedFileNameThatFile) {
   EngineFixture f;
-  f.write("scenes/S.json", R"({"include":["area.json"],"objects":[]})");
+  f.write("scenes/S.json", R"({"include":["area.json"],"objects":[{"name":"a"}]})");
   f.write("scenes/area.json", R"({"parent":"Nowhere","objects":[]})");
   ClipLibrary clips(f.root / "clips");
   LoadResult r = loadScene("S", f.paths(), f.registry, clips);

@@ -153,6 +153,23 @@ TEST_F(MixerAudioTest, AMissingClipIsLoggedOnceAndPlaysNothing) {
   EXPECT_EQ(test::linesContaining(log_, "../click.wav"), 1);
 }
 
+TEST_F(MixerAudioTest, ClipsAreDecodedOnFirstUseAndLetGoWhenTheSceneHasNoUseForThem) {
+  EXPECT_EQ(audio_->decodedClips(), 0u);
+  audio_->startLoop(1, "tune.wav");
+  audio_->playOneShot("click.wav");
+  Mix_HaltChannel(-1);
+  audio_->startLoop(1, "tune.wav");  // a loop plays on
+  EXPECT_EQ(audio_->decodedClips(), 2u);
+  audio_->keepOnly({});
+  EXPECT_EQ(audio_->decodedClips(), 1u);
+  audio_->stopLoop(1);
+  audio_->keepOnly({"click.wav"});
+  EXPECT_EQ(audio_->decodedClips(), 0u);
+  audio_->playOneShot("click.wav");
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  EXPECT_EQ(audio_->decodedClips(), 1u);
+}
+
 TEST(MixerAudioOpen, FailsWithOneLineWhenThereIsNoDeviceOrNoFolder) {
   test::TempDir sounds;
   {

@@ -327,6 +327,45 @@ TEST_F(PainterTest, PrefetchedPicturesAreDrawnWithoutRasterisingInTheFrame) {
   EXPECT_EQ(painter().stats().rasterisedSync, 1u);
 }
 
+TEST_F(PainterTest, AtMostOnePictureBecomesATexturePerTick) {
+  for (bool threaded : {true, false}) {
+    SCOPED_TRACE(threaded ? "worker thread" : "no worker thread");
+    painter_.reset();
+    config_.workerThread = threaded;
+    painter().prefetch({{"circle.svg", {400, 400}},
+                        {"items/square.svg", {160, 160}},
+                        {"bar.svg", {400, 40}}});
+    std::uint64_t made = 0;
+    for (int tick = 0; tick < 2000 && made < 3; ++tick) {
+      // Time enough for the worker to finish more than one, were it allowed to.
+      if (threaded) SDL_Delay(5);
+      painter().tick();
+      const std::uint64_t now = painter().stats().rasterisedAhead;
+      EXPECT_LE(now - made, 1u) << "tick " << tick;
+      made = now;
+    }
+    EXPECT_EQ(made, 3u);
+    EXPECT_FALSE(painter().tick());
+  }
+}
+
+TEST_F(PainterTest, PrefetchTakesTheLikeliestPicturesAsFarAsTheBudgetHolds) {
+  // Room for the circle and the square beside the frame's bar, not for the next one.
+  config_.textureBudgetBytes = (200 * 200 + 80 * 80 + 200 * 20) * 4;
+  painter().paint({picture("bar.svg", {360, 640}, {400, 40})});
+  painter().prefetch({{"items/square.svg", {160, 160}},
+                      {"bar.svg", {400, 40}},
+                      {"circle.svg", {400, 400}},
+                      {"items/square.svg", {120, 120}}});
+  ASSERT_TRUE(painter().waitForPrefetch(10000));
+  EXPECT_EQ(painter().stats().rasterisedAhead, 2u);
+  painter().paint({picture("items/square.svg", {360, 640}, {160, 160}),
+                   picture("circle.svg", {360, 640}, {400, 400})});
+  EXPECT_EQ(painter().stats().rasterisedSync, 1u);  // only the bar, in the first frame
+  painter().paint({picture("items/square.svg", {360, 640}, {120, 120})});
+  EXPECT_EQ(painter().stats().rasterisedSync, 2u);
+}
+
 TEST_F(PainterTest, APictureMissingOnTheWorkerIsLoggedOnceAndNotTriedAgain) {
   painter().prefetch({{"missing.svg", {400, 400}}});
   ASSERT_TRUE(painter().waitForPrefetch(10000));

@@ -17,8 +17,8 @@
 
 namespace fv::test {
 
-// The Japanese-capable font the game ships with on the desktop.
-inline const std::filesystem::path kFontPath = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+// The font the game ships with on the desktop.
+inline const std::filesystem::path kFontPath = FV_FONT_PATH;
 
 // A fresh folder under the system's temp folder, removed with everything in it at the end.
 class TempDir {

@@ -45,6 +45,7 @@ TEST_F(TextureCacheTest, EvictsTheLeastRecentlyUsedPastTheBudget) {
   EXPECT_EQ(cache.bytes(), kThree);
   EXPECT_EQ(cache.evictions(), 0u);
 
+  cache.beginFrame();
   ASSERT_NE(cache.find(picture("a")), nullptr);  // a is now newer than b
   cache.insert(picture("d"), texture(16), 16, 16);
   EXPECT_FALSE(cache.contains(picture("b")));
@@ -55,6 +56,7 @@ TEST_F(TextureCacheTest, EvictsTheLeastRecentlyUsedPastTheBudget) {
   EXPECT_EQ(cache.bytes(), kThree);
 
   // contains() is no use: c stays the oldest and goes next.
+  cache.beginFrame();
   EXPECT_TRUE(cache.contains(picture("c")));
   cache.insert(picture("e"), texture(16), 16, 16);
   EXPECT_FALSE(cache.contains(picture("c")));
@@ -76,6 +78,7 @@ TEST_F(TextureCacheTest, ATextureOverTheBudgetStaysAloneAndReplacingKeepsCount) 
   TextureCache cache(kThree);
   cache.insert(picture("a"), texture(16), 16, 16);
   cache.insert(picture("b"), texture(16), 16, 16);
+  cache.beginFrame();
   cache.insert(picture("big", 64), texture(64), 64, 64);
   EXPECT_EQ(cache.size(), 1u);
   EXPECT_TRUE(cache.contains(picture("big", 64)));
@@ -90,6 +93,59 @@ TEST_F(TextureCacheTest, ATextureOverTheBudgetStaysAloneAndReplacingKeepsCount) 
   cache.clear();
   EXPECT_EQ(cache.size(), 0u);
   EXPECT_EQ(cache.bytes(), 0u);
+}
+
+TEST_F(TextureCacheTest, AheadOfNeedTheLikeliestAreKeptAndWhatTheFrameUsesIsNeverEvicted) {
+  TextureCache cache(kThree);
+  cache.insert(picture("here"), texture(16), 16, 16);  // the frame draws it
+  cache.setWanted({picture("next"), picture("then"), picture("later")});
+
+  // Two fit beside what the frame uses; a likelier one makes room by evicting a less likely one.
+  ASSERT_NE(cache.insertAhead(picture("later"), texture(16), 16, 16), nullptr);
+  ASSERT_NE(cache.insertAhead(picture("next"), texture(16), 16, 16), nullptr);
+  ASSERT_NE(cache.insertAhead(picture("then"), texture(16), 16, 16), nullptr);
+  EXPECT_FALSE(cache.contains(picture("later")));
+  EXPECT_EQ(cache.evictions(), 1u);
+
+  // Neither a less likely nor an unwanted one displaces anything now.
+  EXPECT_EQ(cache.insertAhead(picture("later"), texture(16), 16, 16), nullptr);
+  EXPECT_EQ(cache.insertAhead(picture("stray"), texture(16), 16, 16), nullptr);
+  EXPECT_FALSE(cache.contains(picture("later")));
+  EXPECT_FALSE(cache.contains(picture("stray")));
+  EXPECT_EQ(cache.evictions(), 1u);
+  EXPECT_EQ(cache.bytes(), kThree);
+
+  // The player moves: the next frame draws "then" and a large new picture. What that frame
+  // uses stays even past the budget; the old view, now unwanted, goes first though it is more
+  // recent, then the wanted "next".
+  cache.beginFrame();
+  ASSERT_NE(cache.find(picture("then")), nullptr);
+  cache.insert(picture("big", 32), texture(32), 32, 32);
+  EXPECT_FALSE(cache.contains(picture("here")));
+  EXPECT_FALSE(cache.contains(picture("next")));
+  EXPECT_TRUE(cache.contains(picture("then")));
+  EXPECT_TRUE(cache.contains(picture("big", 32)));
+  EXPECT_EQ(cache.bytesInUse(), cache.bytes());
+  cache.setBudget(0);
+  EXPECT_EQ(cache.size(), 2u);
+
+  // Once another frame draws nothing of them, they go like any other.
+  cache.beginFrame();
+  cache.setBudget(kThree);
+  EXPECT_EQ(cache.size(), 1u);
+}
+
+TEST_F(TextureCacheTest, UnwantedTexturesGoBeforeWantedOnesWhateverTheirAge) {
+  TextureCache cache(kThree);
+  cache.setWanted({picture("near")});
+  ASSERT_NE(cache.insertAhead(picture("near"), texture(16), 16, 16), nullptr);
+  cache.insert(picture("old text"), texture(16), 16, 16);
+  cache.insert(picture("new text"), texture(16), 16, 16);
+  cache.beginFrame();
+  cache.insert(picture("now"), texture(16), 16, 16);
+  EXPECT_TRUE(cache.contains(picture("near")));
+  EXPECT_FALSE(cache.contains(picture("old text")));
+  EXPECT_TRUE(cache.contains(picture("new text")));
 }
 
 }  // namespace

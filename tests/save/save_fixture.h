@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +21,35 @@
 #include "save/file_ops.h"
 #include "save/save_store.h"
 
+extern "C" char** environ;
+
 namespace fv::test {
+
+// A helper program started as a child process, and the read end of its stdout.
+struct Child {
+  pid_t pid = -1;
+  int out = -1;
+};
+
+// Starts one of tests/helpers with the save folder as its only argument.
+inline Child startHelper(std::string program, const std::filesystem::path& folder) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  posix_spawn_file_actions_addclose(&actions, fds[1]);
+  std::string dir = folder.string();
+  char* args[] = {program.data(), dir.data(), nullptr};
+  Child child;
+  if (posix_spawn(&child.pid, program.c_str(), &actions, nullptr, args, environ) != 0)
+    child.pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  child.out = fds[0];
+  return child;
+}
 
 // A fresh folder under the system's temp folder, removed (permissions and all) afterwards.
 class TempDir {
@@ -114,8 +143,14 @@ class FaultyOps final : public FileOps {
     for (Op op : {Op::MakeDir, Op::CreateNew, Op::Rename, Op::Link, Op::Unlink})
       failAlways(op, EACCES);
   }
+  // Every read of these files fails with `error` until clear(); other files read as usual.
+  void failReadsOf(std::vector<std::filesystem::path> files, int error) {
+    unreadable_ = std::move(files);
+    readError_ = error;
+  }
   void clear() {
     for (auto& s : slots_) s.always = false, s.failAt = 0;
+    unreadable_.clear();
   }
   int calls(Op op) const { return slots_[static_cast<int>(op)].calls; }
 
@@ -129,6 +164,8 @@ class FaultyOps final : public FileOps {
   }
   int readFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& out) override {
     if (int e = step(Op::ReadFile)) return e;
+    if (std::find(unreadable_.begin(), unreadable_.end(), file) != unreadable_.end())
+      return readError_;
     return real().readFile(file, maxBytes, out);
   }
   int createNew(const std::filesystem::path& file, unsigned mode, int& fd) override {
@@ -184,6 +221,8 @@ class FaultyOps final : public FileOps {
   static FileOps& real() { return posixFileOps(); }
 
   std::array<Slot, static_cast<int>(Op::Count)> slots_{};
+  std::vector<std::filesystem::path> unreadable_;
+  int readError_ = 0;
 };
 
 // True when this process can create files in a folder it may only read (root can).

@@ -18,8 +18,6 @@
 #include "save/save_store.h"
 #include "save_fixture.h"
 
-extern char** environ;
-
 namespace fv {
 namespace {
 
@@ -27,30 +25,10 @@ using test::namesStartingWith;
 using test::readText;
 using test::TempDir;
 
-// A running save_killer and the read end of its stdout.
-struct Child {
-  pid_t pid = -1;
-  int out = -1;
-};
+using test::Child;
 
 Child startKiller(const std::filesystem::path& folder) {
-  int fds[2];
-  if (::pipe(fds) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  posix_spawn_file_actions_addclose(&actions, fds[1]);
-  std::string program = FV_HELPER_save_killer;
-  std::string dir = folder.string();
-  char* args[] = {program.data(), dir.data(), nullptr};
-  Child child;
-  if (posix_spawn(&child.pid, program.c_str(), &actions, nullptr, args, environ) != 0)
-    child.pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(fds[1]);
-  child.out = fds[0];
-  return child;
+  return test::startHelper(FV_HELPER_save_killer, folder);
 }
 
 // Everything the child wrote before it died: the indices of the keys whose saves returned.

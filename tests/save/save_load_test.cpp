@@ -48,19 +48,27 @@ std::vector<FileCase> fileCases() {
   std::vector<FileCase> cases = {
       {"good", kGood, true, kGoodKeys, ""},
       {"empty", "", false, {}, "the file is empty"},
-      {"only_whitespace", " \n\t\n", false, {}, "not JSON"},
-      {"garbage", std::string("\x00\x01\xff\xfe\x80 SaveFile", 14), false, {}, "not JSON"},
+      {"only_whitespace", " \n\t\n", false, {}, "not valid JSON"},
+      {"garbage", std::string("\x00\x01\xff\xfe\x80 SaveFile", 14), false, {}, "not valid JSON"},
       {"invalid_utf8_key",
        "{\"format\": 1, \"keys\": {\"Got\xc3\x28\": true}}",
        false,
        {},
-       "not JSON"},
-      {"two_documents", std::string(kGood) + kGood, false, {}, "not JSON"},
+       "not valid JSON"},
+      {"two_documents", std::string(kGood) + kGood, false, {}, "not valid JSON"},
       {"top_level_array", "[1, 2]", false, {}, "the top level is not an object"},
       {"top_level_string", "\"SaveFile\"", false, {}, "the top level is not an object"},
       {"format_missing", R"({"keys": {"Gotpot": true}})", false, {}, "\"format\" is missing"},
-      {"format_2", R"({"format": 2, "keys": {}})", false, {}, "\"format\" is 2, expected 1"},
-      {"format_string", R"({"format": "1", "keys": {}})", false, {}, "\"format\" is \"1\""},
+      {"format_2",
+       R"({"format": 2, "keys": {}})",
+       false,
+       {},
+       "\"format\" is the number 2, expected 1"},
+      {"format_string",
+       R"({"format": "1", "keys": {}})",
+       false,
+       {},
+       "\"format\" is a string of 1 byte"},
       {"format_true", R"({"format": true})", false, {}, "\"format\" is true"},
       {"keys_array",
        R"({"format": 1, "keys": ["Gotpot"]})",
@@ -127,13 +135,13 @@ std::vector<FileCase> fileCases() {
   for (std::size_t at : {std::size_t{1}, std::size_t{9}, own.size() / 4, own.size() / 2,
                          own.size() * 3 / 4, own.size() - 2}) {
     cases.push_back(
-        {"truncated_at_" + std::to_string(at), own.substr(0, at), false, {}, "not JSON"});
+        {"truncated_at_" + std::to_string(at), own.substr(0, at), false, {}, "not valid JSON"});
   }
 
   std::mt19937 random(7);
   std::string noise(512, '\0');
   for (char& c : noise) c = static_cast<char>(random());
-  cases.push_back({"random_bytes", noise, false, {}, "not JSON"});
+  cases.push_back({"random_bytes", noise, false, {}, "not valid JSON"});
   cases.push_back(
       {"too_large", std::string(SaveStore::kMaxFileBytes + 1, ' '), false, {}, "larger than"});
   return cases;
@@ -229,6 +237,27 @@ TEST(LoadFallback, DamagedFilesNeverReplaceEachOther) {
     kept.push_back(readText(dir.path() / name));
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(kept, (std::vector<std::string>{"first", "second", "third"}));
+}
+
+// Damaged files set aside pile up no further than three: the oldest goes first, whether it
+// was a save file or a backup, and what the player has now is never touched.
+TEST(LoadFallback, AtMostThreeDamagedFilesAreKeptTheOldestGoesFirst) {
+  TempDir dir;
+  // Set aside in earlier years, one of them a backup, and a stranger's file that is not ours.
+  writeText(dir.path() / "SaveFile.sav.corrupt-20240101-000000", "oldest");
+  writeText(dir.path() / "SaveFile.sav.bak.corrupt-20240102-000000", "older");
+  writeText(dir.path() / "notes.corrupt-20230101-000000", "not ours");
+  for (const char* text : {"first", "second", "third"}) {
+    writeText(dir.path() / "SaveFile.sav", text);
+    Log log;
+    SaveStore store(dir.path(), log);
+  }
+  std::vector<std::string> kept;
+  for (const auto& name : namesStartingWith(dir.path(), "SaveFile.sav"))
+    if (name.find(".corrupt-") != std::string::npos) kept.push_back(readText(dir.path() / name));
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"first", "second", "third"}));
+  EXPECT_EQ(readText(dir.path() / "notes.corrupt-20230101-000000"), "not ours");
 }
 
 // A save file that is a link to a file elsewhere is never read nor written through.

@@ -73,6 +73,9 @@ TEST_F(Ending, TheDawnIsFirstOpaqueOnThe202ndFrameAfterThePanelOpens) {
   tap("enddoor1");
   tap("toending");
   auto alpha = [&] { return object("dawnlight").get<Image>()->color().a; };
+  // The frame of the tap is drawn before the fade's first step, and already without the glow.
+  EXPECT_EQ(alpha(), 0.0f);
+  for (const DrawItem& item : engine().drawList()) EXPECT_NE(item.picture, "ending/dawn_glow.svg");
   frames(1);
   EXPECT_EQ(alpha(), 0.0f);
   frames(200);

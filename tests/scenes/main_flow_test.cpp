@@ -130,9 +130,7 @@ TEST_F(MainFlow, TheMenuLinksOpenTheSettingsAddresses) {
   tap("menuMore");
   EXPECT_EQ(device.opened, (std::vector<std::string>{"https://frostvale.example/",
                                                      "https://frostvale.example/games"}));
-  EXPECT_EQ(logged("link privacyUrl refused: \"ftp://frostvale.example/p\" is not an http:// or "
-                   "https:// address"),
-            1);
+  EXPECT_EQ(logged("link privacyUrl refused: \"\" is not a plain https:// address"), 1);
 }
 
 TEST_F(MainFlow, TheOfflineNoticeShowsInTheNextFrameAfterTheConnectionDrops) {

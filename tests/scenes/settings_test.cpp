@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace fv {
 namespace {
@@ -84,6 +86,66 @@ TEST_F(SettingsFiles, TheAdvertSettingsComeFromTheirKeys) {
   EXPECT_EQ(a.bannerUnitId, "b");
   EXPECT_EQ(a.testDeviceSimulator, "SIM");
   EXPECT_EQ(a.testDeviceId, "0123456789abcdef0123456789ABCDEF");
+}
+
+// A link the player's file gives is taken only when it is plain https to a host: no other
+// scheme, no user name that hides the real host, nothing a reader of the address cannot see.
+TEST_F(SettingsFiles, LinksAreTakenOnlyWhenTheyArePlainHttps) {
+  const std::pair<std::string, bool> cases[] = {
+      {"https://b.example/", true},
+      {"HTTPS://b.example/games?x=1#top", true},
+      {"https://b.example:8443/", true},
+      {"http://b.example/", false},
+      {"javascript:alert(1)", false},
+      {"https://frostvale.example@evil.test/", false},
+      {"https://user:pass@b.example/", false},
+      {"https://", false},
+      {"https:///path", false},
+      {"https://b.example/\xc2\xa0x", false},            // a no-break space
+      {"https://b.example/\xe2\x80\xaegpj.exe", false},  // right-to-left override
+      {"https://b.example/\xe2\x80\x8b", false},         // zero-width space
+      {"https://b.example/a b", false},
+      {"https://b.example/\t", false},
+      {"https://b.example\\@evil.test/", false},
+  };
+  for (const auto& [url, taken] : cases) {
+    log.clear();
+    nlohmann::json player = {{"webUrl", url}};
+    writePlayer(player.dump());
+    SCOPED_TRACE(url);
+    EXPECT_EQ(load().value("webUrl"), taken ? url : "https://a.example/");
+    EXPECT_EQ(log.size(), taken ? 0u : 1u);
+  }
+}
+
+// A huge or deeply nested file is refused as a whole in one line, without reading it all; the
+// hints the game keeps in the same file are no unknown key.
+TEST_F(SettingsFiles, AnOversizedOrDeepFileIsRefusedAndHintsAreWelcome) {
+  const std::string big =
+      "{\"webUrl\": \"https://b.example/" + std::string(Settings::kMaxFileBytes, 'x') + "\"}";
+  const std::string deep = "{\"webUrl\": " + std::string(100000, '[') + "}";
+  for (const std::string& text : {big, deep}) {
+    log.clear();
+    writePlayer(text);
+    EXPECT_EQ(load().value("webUrl"), "https://a.example/");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_LT(log.lines()[0].size(), 300u);
+  }
+  log.clear();
+  writePlayer(R"({"hintsSeen": {"cabinet": 2}, "webUrl": "https://b.example/"})");
+  EXPECT_EQ(load().value("webUrl"), "https://b.example/");
+  EXPECT_EQ(log.size(), 0u);
+}
+
+// A release build sends no test devices with its advert requests.
+TEST_F(SettingsFiles, OnlyTestBuildsSendTheTestDevices) {
+  writePlayer(R"({"testDeviceSimulator": "SIM"})");
+  const Settings s = load();
+  EXPECT_EQ(s.adSettings(true).testDeviceId, "0123456789abcdef0123456789ABCDEF");
+  const AdSettings release = s.adSettings(false);
+  EXPECT_EQ(release.testDeviceId, "");
+  EXPECT_EQ(release.testDeviceSimulator, "");
+  EXPECT_EQ(release.appId, s.adSettings(true).appId);
 }
 
 TEST(ShippedSettings, GiveEveryKeyWithoutComplaint) {

@@ -11,6 +11,7 @@ class Title : public FlowFixture {
  protected:
   Title() {
     copyScene("TitleScene.json");
+    copyScene("save_notice.json");
     stubScene("FROSTVALE");
   }
   void startWith(std::set<std::string> keys) {
@@ -48,6 +49,11 @@ TEST_F(Title, TheDollarBadgeShowsOnlyOnceTheDollarWasTaken) {
 TEST_F(Title, StartDeletesAnExistingGameSixSecondsAfterThePressThenLoadsTheMainScene) {
   startWith({"Gotgamestart", "Gotdollar"});
   tap("StartButton");
+  // A saved game is at stake: first the question, and nothing runs until it is answered.
+  EXPECT_TRUE(shown("newGamePanel"));
+  EXPECT_FALSE(shown("Slider_ob"));
+  tap("newGameYes");
+  EXPECT_FALSE(shown("newGamePanel"));
   EXPECT_TRUE(shown("Slider_ob"));
   EXPECT_TRUE(shown("Load_text_ob"));
   // The advert is offered 5.5 s after the press, the save goes 0.5 s later.
@@ -69,28 +75,34 @@ TEST_F(Title, WhatStartAndContinueDoDependsOnlyOnTheKeys) {
   struct Case {
     const char* button;
     std::set<std::string> keys;
+    const char* answer;  // the answer to New Game's question, when it asks one
     const char* scene;
     bool deletes;
   };
   const Case cases[] = {
-      {"StartButton", {}, "FROSTVALE", false},
-      {"StartButton", {"Gotgamestart"}, "FROSTVALE", true},
-      {"ContinueButton", {}, "TitleScene", false},
-      {"ContinueButton", {"Gotdollar"}, "TitleScene", false},
-      {"ContinueButton", {"Gotgamestart"}, "FROSTVALE", false},
-      {"ContinueButton", {"Gotmenu"}, "FROSTVALE", false},
-      {"ContinueButton", {"Gotopening"}, "FROSTVALE", false},
+      {"StartButton", {}, nullptr, "FROSTVALE", false},
+      {"StartButton", {"Gotmenu", "Gotdollar"}, nullptr, "FROSTVALE", false},
+      {"StartButton", {"Gotgamestart"}, "newGameYes", "FROSTVALE", true},
+      {"StartButton", {"Gotgamestart"}, "newGameNo", "TitleScene", false},
+      {"ContinueButton", {}, nullptr, "TitleScene", false},
+      {"ContinueButton", {"Gotdollar"}, nullptr, "TitleScene", false},
+      {"ContinueButton", {"Gotgamestart"}, nullptr, "FROSTVALE", false},
+      {"ContinueButton", {"Gotmenu"}, nullptr, "FROSTVALE", false},
+      {"ContinueButton", {"Gotopening"}, nullptr, "FROSTVALE", false},
   };
   for (const Case& c : cases) {
     store.keys.clear();
     store.deleted.clear();
     startWith(c.keys);
     tap(c.button);
+    EXPECT_EQ(shown("newGamePanel"), c.answer != nullptr);
+    if (c.answer) tap(c.answer);
+    EXPECT_FALSE(shown("newGamePanel"));
     frames(framesIn(6.0));
     SCOPED_TRACE(std::string(c.button) + " with " + std::to_string(c.keys.size()) + " key(s)");
     EXPECT_EQ(engine().sceneName(), c.scene);
     EXPECT_EQ(store.deleted.size(), c.deletes ? 1u : 0u);
-    if (engine().sceneName() == "TitleScene") {
+    if (engine().sceneName() == "TitleScene" && shown("Slider_ob")) {
       // Left on the title: the bar is full (the label reads it the frame after) and the
       // buttons still work.
       frames(1);
@@ -105,6 +117,7 @@ TEST_F(Title, WhatStartAndContinueDoDependsOnlyOnTheKeys) {
 TEST_F(Title, StartThenContinueWithinSixSecondsRunsBothAndTheStartRunWins) {
   startWith({"Gotgamestart", "Gotopening"});
   tap("StartButton");
+  tap("newGameYes");
   frames(60);
   tap("ContinueButton");
   EXPECT_EQ(engine().routines().running(), 2u);
@@ -133,8 +146,9 @@ TEST_F(Title, LinksOpenOnlyWebAddressesFromTheSettings) {
   };
   const Case cases[] = {
       {"webBtn", "webUrl", "https://frostvale.example/", true},
-      {"privacyBtn", "privacyUrl", "http://frostvale.example/privacy", true},
+      {"privacyBtn", "privacyUrl", "http://frostvale.example/privacy", false},
       {"appBtn", "appsUrl", "HTTPS://frostvale.example/games", true},
+      {"webBtn", "webUrl", "https://frostvale.example@evil.test/", false},
       {"webBtn", "webUrl", "javascript:alert(1)", false},
       {"privacyBtn", "privacyUrl", "file:///etc/passwd", false},
       {"appBtn", "appsUrl", "https://frostvale.example/a b", false},
@@ -152,10 +166,11 @@ TEST_F(Title, LinksOpenOnlyWebAddressesFromTheSettings) {
       EXPECT_EQ(device.opened, std::vector<std::string>{c.url});
       EXPECT_EQ(log.size(), before);
     } else {
+      // The settings refuse the address as they read it, so the link has none to open.
       EXPECT_TRUE(device.opened.empty());
-      EXPECT_EQ(log.linesFrom(before),
-                std::vector<std::string>{std::string("link ") + c.key + " refused: \"" + c.url +
-                                         "\" is not an http:// or https:// address"});
+      ASSERT_FALSE(log.linesFrom(before).empty());
+      EXPECT_EQ(log.linesFrom(before).back(),
+                std::string("link ") + c.key + " refused: \"\" is not a plain https:// address");
     }
   }
 }

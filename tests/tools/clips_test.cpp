@@ -1,6 +1,7 @@
 #include "soundgen/clips.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -105,7 +106,8 @@ TEST_F(Clips, TuneLoopsWithoutASeam) {
 }
 
 TEST_F(Clips, WriteAllRendersTheSameBytesAgain) {
-  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "fv_sounds";
+  const std::filesystem::path dir =
+      std::filesystem::path(testing::TempDir()) / ("fv_sounds_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   const std::vector<std::filesystem::path> written = writeAllClips(dir / "nested");
   ASSERT_EQ(written.size(), std::size(kExpected));
@@ -119,7 +121,8 @@ TEST_F(Clips, WriteAllRendersTheSameBytesAgain) {
 }
 
 TEST_F(Clips, WriteAllNamesAFolderItCannotMake) {
-  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "fv_not_a_folder";
+  const std::filesystem::path dir =
+      std::filesystem::path(testing::TempDir()) / ("fv_not_a_folder_" + std::to_string(::getpid()));
   std::ofstream(dir) << "a file where the folder should go";
   try {
     writeAllClips(dir / "sounds");

@@ -1,6 +1,7 @@
 #include "soundgen/synth.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -53,7 +54,8 @@ TEST(WavWriter, HeaderAndSamplesReadBack) {
 }
 
 TEST(WavWriter, WritesTheFileAndNamesAPathItCannotWrite) {
-  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "fv_wav_writer";
+  const std::filesystem::path dir =
+      std::filesystem::path(testing::TempDir()) / ("fv_wav_writer_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const Signal signal(100, 0.25f);
   writeWav(dir / "a.wav", signal);

@@ -77,6 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
     Taps, DoubleClickTimingTest,
     ::testing::Values(ClickCase{"Apart029Fires", "", {0.5, 0.79}, 1},
                       ClickCase{"ExactlyApart03DoesNot", "", {0.5, 0.8}, 0},
+                      // In float these gaps come out just under 0.3 s.
+                      ClickCase{"ExactlyApart03LaterDoesNot", "", {1.0, 1.3}, 0},
+                      ClickCase{"ExactlyApart03MuchLaterDoesNot", "", {20.1, 20.4}, 0},
                       ClickCase{"EveryTapInTheWindowFires", "", {0.5, 0.6, 0.7}, 2},
                       ClickCase{"AMissBecomesTheReference", "", {0.5, 0.85, 1.1}, 1},
                       ClickCase{"AFiringTapLeavesTheReference", "", {0.5, 0.7, 0.85}, 1},
@@ -84,6 +87,37 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"FirstTapAt03AfterTheStartDoesNot", "", {0.3}, 0},
                       ClickCase{"WindowSetInTheScene", "0.5", {0.5, 0.95, 1.5, 1.6}, 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Two taps some whole frames of 1/60 s apart, as the game runs headless and in scripts, the
+// first a while into the game.
+struct FrameGapCase {
+  int frames;
+  int doubles;
+};
+
+class DoubleClickFrameGapTest : public DoubleClickButtonTest,
+                                public ::testing::WithParamInterface<FrameGapCase> {};
+
+TEST_P(DoubleClickFrameGapTest, EighteenFramesAreTheWholeWindow) {
+  ASSERT_TRUE(load(doorScene()));
+  for (int i = 0; i < 61 * 60 + 7; ++i) engine_->frame();
+  const Vec2 p = centreToCanvas(object("Door").worldPosition());
+  auto tapNextFrame = [&] {
+    engine_->pointerDown(1, p);
+    engine_->pointerUp(1, p);
+    engine_->frame();
+  };
+  tapNextFrame();
+  for (int i = 1; i < GetParam().frames; ++i) engine_->frame();
+  tapNextFrame();
+  EXPECT_EQ(probe().doubles, GetParam().doubles);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, DoubleClickFrameGapTest,
+                         ::testing::Values(FrameGapCase{17, 1}, FrameGapCase{18, 0}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.frames) + "FramesApart";
+                         });
 
 TEST_F(DoubleClickButtonTest, ListensExactlyWhileShown) {
   ASSERT_TRUE(load(doorScene("", false)));

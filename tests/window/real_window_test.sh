@@ -5,33 +5,8 @@
 set -euo pipefail
 bin=$1 content=$2 work=$3
 rm -rf "$work" && mkdir -p "$work"
-# Xvfb picks a free display itself and says which.
-exec 3<> >(:)
-Xvfb -displayfd 3 -screen 0 540x960x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-read -r -t 20 number <&3 || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-display=:$number
-game=
-cleanup() {
-  [[ -n $game ]] && kill "$game" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-}
-trap cleanup EXIT
-export DISPLAY=$display SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
-# Desktop libraries (the GL driver, D-Bus) keep memory until exit; that is not the game's leak.
-export ASAN_OPTIONS=detect_leaks=0
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-
-"$bin" --save-dir "$work/save" >"$work/game.log" 2>&1 &
-game=$!
-win=
-for _ in $(seq 100); do
-  win=$(timeout 2 xdotool search --onlyvisible --name Frostvale 2>/dev/null | head -1 || true)
-  [[ -n $win ]] && break
-  sleep 0.1
-done
-[[ -n $win ]] || { echo "no game window appeared"; cat "$work/game.log"; exit 1; }
-sleep 1
+source "$(dirname "$0")/window_session.sh"
+open_game_window "$bin" "$work"
 import -window root "$work/title.png"
 
 # Where the start button is: its canvas point from the title scene, through the letterbox of

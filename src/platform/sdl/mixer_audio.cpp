@@ -31,7 +31,9 @@ std::unique_ptr<MixerAudio> MixerAudio::open(std::filesystem::path soundsDir, Lo
     log.write(error);
     return nullptr;
   }
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // One channel: every clip of the game is mono, and a clip is decoded into the device's format,
+  // so a stereo device would hold each clip twice over.
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 1, 1024) != 0) {
     error = std::string("audio: no audio device (") + Mix_GetError() + ")";
     log.write(error);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -128,6 +130,21 @@ void MixerAudio::setPaused(bool paused) {
     Mix_Pause(-1);
   } else {
     Mix_Resume(-1);
+  }
+}
+
+void MixerAudio::keepOnly(const std::set<std::string>& clips) {
+  for (auto it = chunks_.begin(); it != chunks_.end();) {
+    bool playing = false;
+    for (int channel = 0; channel < kLoopChannels + kOneShotChannels && !playing; ++channel) {
+      playing = Mix_Playing(channel) && Mix_GetChunk(channel) == it->second;
+    }
+    if (clips.count(it->first) || playing) {
+      ++it;
+      continue;
+    }
+    Mix_FreeChunk(it->second);
+    it = chunks_.erase(it);
   }
 }
 

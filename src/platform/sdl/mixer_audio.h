@@ -32,6 +32,12 @@ class MixerAudio : public AudioOut {
   // While paused, loops keep their place and new one-shots are dropped.
   void setPaused(bool paused) override;
 
+  // Frees the decoded clips not named here (a scene that will not play them is running),
+  // except those playing now. Named clips are decoded when first played.
+  void keepOnly(const std::set<std::string>& clips);
+  // How many clips are decoded.
+  std::size_t decodedClips() const { return chunks_.size(); }
+
   bool paused() const { return paused_; }
   // The mixer channel a loop plays on, or -1.
   int loopChannel(int loopId) const;

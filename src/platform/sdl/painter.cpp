@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <system_error>
 
+#include "platform/sdl/heap.h"
 #include "platform/sdl/names.h"
+#include "platform/sdl/text_layout.h"
 
 namespace fv::sdl {
 namespace {
@@ -114,13 +117,18 @@ Painter::Painter(SDL_Renderer* renderer, const WindowConfig& config, Log& log)
       config_(config),
       log_(log),
       cache_(config.textureBudgetBytes),
-      worker_(std::make_unique<SvgWorker>(config.artDir)) {
+      disk_(config.pictureCacheDir.empty()
+                ? nullptr
+                : std::make_unique<PictureDiskCache>(config.pictureCacheDir,
+                                                     config.pictureCacheBytes)),
+      worker_(std::make_unique<SvgWorker>(config.artDir, config.workerThread, disk_.get())) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     const int limit = std::min(info.max_texture_width > 0 ? info.max_texture_width : 4096,
                                info.max_texture_height > 0 ? info.max_texture_height : 4096);
     maxTexture_ = std::min(limit, 4096);
   }
+  fitBudget();
 }
 
 Painter::~Painter() {
@@ -141,7 +149,23 @@ RenderStats Painter::stats() const {
   RenderStats s = stats_;
   s.evictions = cache_.evictions();
   s.cacheBytes = cache_.bytes();
+  s.budgetBytes = cache_.budget();
   return s;
+}
+
+void Painter::fitBudget() {
+  std::size_t budget = config_.textureBudgetBytes;
+  if (budget == 0) {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const double screen =
+        static_cast<double>(std::max(w, 1)) * static_cast<double>(std::max(h, 1)) * 4;
+    budget = std::max(static_cast<std::size_t>(screen * std::max(config_.budgetScreens, 1.0f)),
+                      config_.minimumBudgetBytes);
+  }
+  budget += allowance_;
+  if (budget != cache_.budget()) cache_.setBudget(budget);
 }
 
 void Painter::resetTextures() {
@@ -160,60 +184,93 @@ void Painter::pictureSize(Vec2 canvasSize, float scale, int& w, int& h) const {
   h = roundPixels(ph);
 }
 
-void Painter::prefetch(const std::vector<PrefetchRequest>& requests) {
-  collectFinished();
+void Painter::prefetch(const std::vector<PrefetchRequest>& requests, bool nextScreen) {
+  allowance_ = nextScreen ? cache_.bytesInUse() : 0;
+  fitBudget();
   const float scale = letterbox().scale;
+  std::vector<TextureKey> wanted;
   std::vector<PictureJob> jobs;
+  // What the last frame drew stays; the likeliest pictures fill the rest of the budget.
+  std::size_t planned = cache_.bytesInUse();
   for (const auto& request : requests) {
     PictureJob job{request.picture, 0, 0};
     pictureSize(request.canvasSize, scale, job.width, job.height);
     if (job.width < 1 || job.height < 1 || failedPictures_.count(job.picture)) continue;
-    if (cache_.contains({TextureKey::Kind::Picture, job.picture, job.width, job.height, 0})) {
-      continue;
+    TextureKey key{TextureKey::Kind::Picture, job.picture, job.width, job.height, 0};
+    if (std::find(wanted.begin(), wanted.end(), key) != wanted.end()) continue;
+    const bool cached = cache_.contains(key);
+    if (!cache_.inUse(key)) {
+      const std::size_t bytes = static_cast<std::size_t>(job.width) * job.height * 4;
+      if (planned + bytes > cache_.budget()) break;
+      planned += bytes;
     }
-    if (std::find(jobs.begin(), jobs.end(), job) == jobs.end()) jobs.push_back(std::move(job));
+    wanted.push_back(std::move(key));
+    if (!cached) jobs.push_back(std::move(job));
   }
+  cache_.setWanted(wanted);
   worker_->request(std::move(jobs));
 }
 
-bool Painter::waitForPrefetch(int timeoutMs) {
-  const bool idle = worker_->waitIdle(timeoutMs);
-  collectFinished();
-  return idle;
-}
-
-void Painter::collectFinished() {
-  for (auto& result : worker_->takeFinished()) {
-    if (!result.surface) {
-      fail(failedPictures_, result.job.picture, result.error);
-      continue;
-    }
-    TextureKey key{TextureKey::Kind::Picture, result.job.picture, result.job.width,
-                   result.job.height, 0};
-    if (cache_.contains(key)) {
-      SDL_FreeSurface(result.surface);
-      continue;
-    }
-    std::string error;
-    if (adopt(std::move(key), result.surface, error)) {
-      ++stats_.rasterisedAhead;
+bool Painter::tick() {
+  if (!worker_->threaded()) worker_->step();
+  if (auto result = worker_->takeFinished()) {
+    if (!result->surface) {
+      fail(failedPictures_, result->job.picture, result->error);
     } else {
-      fail(failedPictures_, result.job.picture, error);
+      TextureKey key{TextureKey::Kind::Picture, result->job.picture, result->job.width,
+                     result->job.height, 0};
+      std::string error;
+      if (cache_.contains(key)) {
+        SDL_FreeSurface(result->surface);
+      } else if (adopt(std::move(key), result->surface, error, true)) {
+        ++stats_.rasterisedAhead;
+      } else if (!error.empty()) {
+        fail(failedPictures_, result->job.picture, error);
+      }
     }
   }
+  const bool busy = worker_->busy();
+  // Once the worker rests, what eviction freed goes back to the system.
+  if (!busy && cache_.evictions() != evictionsTrimmed_) {
+    evictionsTrimmed_ = cache_.evictions();
+    returnFreedMemory();
+  }
+  return busy;
 }
 
-const CachedTexture* Painter::adopt(TextureKey key, SDL_Surface* surface, std::string& error) {
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+bool Painter::waitForPrefetch(int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (tick()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline - std::chrono::steady_clock::now())
+                          .count();
+    if (left <= 0) return false;
+    if (worker_->threaded()) worker_->waitForResult(static_cast<int>(left));
+  }
+  return true;
+}
+
+const CachedTexture* Painter::adopt(TextureKey key, SDL_Surface* surface, std::string& error,
+                                    bool ahead, const PictureJob* keepOnDisk) {
   const int w = surface->w;
   const int h = surface->h;
+  if (ahead && !cache_.hasRoomAhead(key, static_cast<std::size_t>(w) * h * 4)) {
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   const bool opaque = isOpaque(surface);
-  SDL_FreeSurface(surface);
+  if (keepOnDisk && texture) {
+    worker_->keep(*keepOnDisk, surface);
+  } else {
+    SDL_FreeSurface(surface);
+  }
   if (!texture) {
     error = quoteForLog(key.name) + " cannot become a texture: " + SDL_GetError();
     return nullptr;
   }
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  if (ahead) return cache_.insertAhead(std::move(key), texture, w, h, opaque);
   return cache_.insert(std::move(key), texture, w, h, opaque);
 }
 
@@ -237,17 +294,21 @@ const CachedTexture* Painter::pictureTexture(const std::string& picture, int w, 
   if (failedPictures_.count(picture)) return nullptr;
   const PictureJob job{picture, w, h};
   PictureResult result{job, nullptr, {}};
+  bool rasterised = false;
   if (auto claimed = worker_->claim(job)) {
     result = std::move(*claimed);
   } else {
-    result.surface = rasterisePicture(config_.artDir, picture, w, h, result.error);
+    result.surface = loadPicture(config_.artDir, disk_.get(), job, result.error, &rasterised);
   }
   ++stats_.rasterisedSync;
   if (!result.surface) {
     fail(failedPictures_, picture, result.error);
     return nullptr;
   }
-  const CachedTexture* tex = adopt(std::move(key), result.surface, result.error);
+  // A picture the frame had to wait for is kept on disk (by the worker, after the frame), so
+  // that the next start need not wait for it.
+  const CachedTexture* tex =
+      adopt(std::move(key), result.surface, result.error, false, rasterised ? &job : nullptr);
   if (!tex) fail(failedPictures_, picture, result.error);
   return tex;
 }
@@ -268,12 +329,10 @@ const CachedTexture* Painter::textTexture(const DrawItem& item, int fontPx, int 
              TTF_GetError());
     return nullptr;
   }
-  TTF_SetFontWrappedAlign(f, align);
-  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
-      f, item.text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapPx));
+  std::string why;
+  SDL_Surface* surface = renderText(f, item.text, wrapPx, item.align, why);
   if (!surface) {
-    fail(failedTexts_, item.text,
-         "text " + quoteForLog(item.text) + " cannot be rendered: " + TTF_GetError());
+    fail(failedTexts_, item.text, "text " + quoteForLog(item.text) + " cannot be rendered: " + why);
     return nullptr;
   }
   std::string error;
@@ -283,7 +342,8 @@ const CachedTexture* Painter::textTexture(const DrawItem& item, int fontPx, int 
 }
 
 void Painter::paint(const DrawList& list) {
-  collectFinished();
+  fitBudget();
+  cache_.beginFrame();
   const Letterbox box = letterbox();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, kBarRed, kBarGreen, kBarBlue, 255);

@@ -13,6 +13,7 @@
 #include "engine/geometry.h"
 #include "engine/log.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/picture_disk_cache.h"
 #include "platform/sdl/rasteriser.h"
 #include "platform/sdl/texture_cache.h"
 
@@ -26,13 +27,23 @@ namespace fv::sdl {
 struct WindowConfig {
   std::filesystem::path artDir;
   std::filesystem::path fontPath;
-  std::size_t textureBudgetBytes = 256u << 20;
+  // The textures kept, in bytes; 0: `budgetScreens` screens' worth of the target's pixels, but
+  // no less than `minimumBudgetBytes`, so that a small screen still keeps its neighbours.
+  std::size_t textureBudgetBytes = 0;
+  float budgetScreens = 3.0f;
+  std::size_t minimumBudgetBytes = 8u << 20;
+  // Rasterised pictures kept between runs (empty: none), within this many bytes.
+  std::filesystem::path pictureCacheDir;
+  std::size_t pictureCacheBytes = 64u << 20;
+  // Whether pictures are rasterised ahead on a thread; without one, tick() rasterises them.
+  bool workerThread = true;
   bool hidden = false;
   int width = 450;
   int height = 800;
 };
 
-// A picture the next frames are likely to need, at its size on the canvas.
+// A picture the next frames are likely to need, at its size on the canvas. A list of them is
+// in priority order, likeliest first.
 struct PrefetchRequest {
   std::string picture;
   Vec2 canvasSize;
@@ -46,6 +57,7 @@ struct RenderStats {
   std::uint64_t cacheHits = 0;
   std::uint64_t evictions = 0;
   std::size_t cacheBytes = 0;
+  std::size_t budgetBytes = 0;
 };
 
 // The night blue painted in the letterbox bars.
@@ -55,6 +67,10 @@ inline constexpr std::uint8_t kBarBlue = 0x53;
 
 // Draws draw lists onto an SDL renderer's target: the window's and the off-screen one share
 // this code. It owns the texture cache, the fonts and the picture worker; main thread only.
+//
+// A host calls paint() for each frame and tick() once per turn of its loop, drawn or not: a
+// tick turns at most one picture rasterised ahead into a texture, so that uploads never pile
+// up in one frame.
 class Painter {
  public:
   // Fails, with `error` naming the cause, when the font or the art folder cannot be used.
@@ -67,11 +83,18 @@ class Painter {
   // Clears the target to the bar colour and draws the list into the letterboxed canvas, clipped
   // to it. Does not present.
   void paint(const DrawList& list);
-  // Queues pictures for the worker at their pixel size on the current target, replacing the
-  // requests it has not started yet.
-  void prefetch(const std::vector<PrefetchRequest>& requests);
-  // Waits until the worker has finished every request, then takes its pictures into the cache.
-  // False if timeoutMs passed first.
+  // The pictures the next frames are likely to need, likeliest first, at their pixel size on the
+  // current target: as many as the budget holds beside what the last frame drew are queued for
+  // the worker, replacing the requests it has not started yet, and kept before less likely ones.
+  // With `nextScreen` the pictures are those of a screen that will replace the current one (the
+  // next scene): the whole budget is theirs, beside what the current screen holds, until the
+  // next prefetch.
+  void prefetch(const std::vector<PrefetchRequest>& requests, bool nextScreen = false);
+  // Turns at most one finished picture into a texture (and, without a worker thread,
+  // rasterises at most one). Returns whether prefetching still has work to do.
+  bool tick();
+  // Ticks until the worker has finished every request and its pictures are in the cache
+  // (tools and tests). False if timeoutMs passed first.
   bool waitForPrefetch(int timeoutMs);
   // Drops every texture (they are lost with the render device); they are made again on use.
   void resetTextures();
@@ -83,13 +106,16 @@ class Painter {
  private:
   Painter(SDL_Renderer* renderer, const WindowConfig& config, Log& log);
 
-  // Turns the worker's finished surfaces into cached textures.
-  void collectFinished();
+  // Follows the target's size with the budget, when the budget is the screen's.
+  void fitBudget();
   // The pixel size a picture of this canvas size is rasterised at, limited to what a texture
   // can hold.
   void pictureSize(Vec2 canvasSize, float scale, int& w, int& h) const;
   // Makes a texture from a surface (which it frees) and caches it; null and `error` on failure.
-  const CachedTexture* adopt(TextureKey key, SDL_Surface* surface, std::string& error);
+  // Ahead: the texture is made only if the cache has room for it, and is not in use yet.
+  // With `keepOnDisk`, the surface goes to the worker for the disk cache instead of being freed.
+  const CachedTexture* adopt(TextureKey key, SDL_Surface* surface, std::string& error,
+                             bool ahead = false, const PictureJob* keepOnDisk = nullptr);
   const CachedTexture* pictureTexture(const std::string& picture, int w, int h);
   const CachedTexture* textTexture(const DrawItem& item, int fontPx, int wrapPx);
   TTF_Font* font(int pixelSize);
@@ -109,7 +135,11 @@ class Painter {
   std::set<std::string> failedPictures_;
   std::set<std::string> failedTexts_;
   RenderStats stats_;
+  std::unique_ptr<PictureDiskCache> disk_;
   std::unique_ptr<SvgWorker> worker_;
+  std::uint64_t evictionsTrimmed_ = 0;
+  // What the budget grows by while the next screen is prefetched beside the current one.
+  std::size_t allowance_ = 0;
 };
 
 }  // namespace fv::sdl

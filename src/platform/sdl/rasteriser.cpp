@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "platform/sdl/names.h"
+#include "platform/sdl/picture_disk_cache.h"
 
 namespace fv::sdl {
 
@@ -39,8 +40,29 @@ SDL_Surface* rasterisePicture(const std::filesystem::path& artDir, const std::st
   return loaded;
 }
 
-SvgWorker::SvgWorker(std::filesystem::path artDir)
-    : artDir_(std::move(artDir)), thread_([this] { run(); }) {}
+SDL_Surface* loadPicture(const std::filesystem::path& artDir, PictureDiskCache* disk,
+                         const PictureJob& job, std::string& error, bool* rasterised) {
+  const bool safe = nameStaysBelowFolder(job.picture);
+  if (disk && safe) {
+    if (SDL_Surface* cached = disk->load(job.picture, artDir / job.picture, job.width, job.height)) {
+      return cached;
+    }
+  }
+  if (rasterised) *rasterised = true;
+  return rasterisePicture(artDir, job.picture, job.width, job.height, error);
+}
+
+namespace {
+
+// Finished pictures that may wait to be taken before the worker stops.
+constexpr std::size_t kHeldResults = 1;
+
+}  // namespace
+
+SvgWorker::SvgWorker(std::filesystem::path artDir, bool threaded, PictureDiskCache* disk)
+    : artDir_(std::move(artDir)), threaded_(threaded), disk_(disk) {
+  if (threaded_) thread_ = std::thread([this] { run(); });
+}
 
 SvgWorker::~SvgWorker() {
   {
@@ -49,8 +71,37 @@ SvgWorker::~SvgWorker() {
     queue_.clear();
   }
   wake_.notify_all();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
   for (auto& result : finished_) SDL_FreeSurface(result.surface);
+  for (auto& kept : toKeep_) SDL_FreeSurface(kept.surface);
+}
+
+void SvgWorker::keep(const PictureJob& job, SDL_Surface* surface) {
+  if (!disk_ || !surface) {
+    SDL_FreeSurface(surface);
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    toKeep_.push_back({job, surface, {}});
+  }
+  wake_.notify_one();
+}
+
+void SvgWorker::keepWaiting(std::unique_lock<std::mutex>& lock) {
+  while (!toKeep_.empty()) {
+    PictureResult kept = std::move(toKeep_.front());
+    toKeep_.pop_front();
+    lock.unlock();
+    disk_->store(kept.job.picture, artDir_ / kept.job.picture, kept.job.width, kept.job.height,
+                 kept.surface);
+    SDL_FreeSurface(kept.surface);
+    lock.lock();
+  }
+}
+
+bool SvgWorker::canStart() const {
+  return !toKeep_.empty() || (!queue_.empty() && finished_.size() < kHeldResults);
 }
 
 void SvgWorker::request(std::vector<PictureJob> jobs) {
@@ -81,33 +132,60 @@ std::optional<PictureResult> SvgWorker::claim(const PictureJob& job) {
   if (it == finished_.end()) return std::nullopt;
   PictureResult result = std::move(*it);
   finished_.erase(it);
+  lock.unlock();
+  wake_.notify_one();
   return result;
 }
 
-std::vector<PictureResult> SvgWorker::takeFinished() {
-  std::lock_guard lock(mutex_);
-  std::vector<PictureResult> out;
-  out.swap(finished_);
-  return out;
+std::optional<PictureResult> SvgWorker::takeFinished() {
+  std::unique_lock lock(mutex_);
+  if (finished_.empty()) return std::nullopt;
+  PictureResult result = std::move(finished_.front());
+  finished_.erase(finished_.begin());
+  lock.unlock();
+  wake_.notify_one();
+  return result;
 }
 
-bool SvgWorker::waitIdle(int timeoutMs) {
+bool SvgWorker::busy() const {
+  std::lock_guard lock(mutex_);
+  return !queue_.empty() || running_ || !finished_.empty() || !toKeep_.empty();
+}
+
+bool SvgWorker::waitForResult(int timeoutMs) {
   std::unique_lock lock(mutex_);
-  return progress_.wait_for(lock, std::chrono::milliseconds(std::max(timeoutMs, 0)),
-                            [&] { return queue_.empty() && !running_; });
+  return progress_.wait_for(lock, std::chrono::milliseconds(std::max(timeoutMs, 0)), [&] {
+    return !finished_.empty() || (queue_.empty() && !running_);
+  });
+}
+
+void SvgWorker::step() {
+  std::unique_lock lock(mutex_);
+  if (threaded_) return;
+  keepWaiting(lock);
+  if (queue_.empty() || finished_.size() >= kHeldResults) return;
+  const PictureJob job = queue_.front();
+  queue_.pop_front();
+  lock.unlock();
+  PictureResult result{job, nullptr, {}};
+  result.surface = loadPicture(artDir_, disk_, job, result.error);
+  lock.lock();
+  finished_.push_back(std::move(result));
 }
 
 void SvgWorker::run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+    wake_.wait(lock, [&] { return stopping_ || canStart(); });
     if (stopping_) break;
+    keepWaiting(lock);
+    if (queue_.empty() || finished_.size() >= kHeldResults) continue;
     running_ = std::move(queue_.front());
     queue_.pop_front();
     const PictureJob job = *running_;
     lock.unlock();
     PictureResult result{job, nullptr, {}};
-    result.surface = rasterisePicture(artDir_, job.picture, job.width, job.height, result.error);
+    result.surface = loadPicture(artDir_, disk_, job, result.error);
     lock.lock();
     finished_.push_back(std::move(result));
     running_.reset();

@@ -20,6 +20,8 @@ namespace fv::sdl {
 SDL_Surface* rasterisePicture(const std::filesystem::path& artDir, const std::string& name,
                               int width, int height, std::string& error);
 
+class PictureDiskCache;
+
 // One picture at one pixel size.
 struct PictureJob {
   std::string picture;
@@ -35,11 +37,19 @@ struct PictureResult {
   std::string error;
 };
 
-// A worker thread that rasterises pictures ahead of need. Only surfaces cross threads; the
-// main thread turns them into textures.
+// A picture from the disk cache when it holds it (when `disk` is not null), otherwise
+// rasterised, and then `rasterised` (if given) is set.
+SDL_Surface* loadPicture(const std::filesystem::path& artDir, PictureDiskCache* disk,
+                         const PictureJob& job, std::string& error, bool* rasterised = nullptr);
+
+// Rasterises pictures ahead of need, in the order asked, on a thread of its own. Only surfaces
+// cross threads; the main thread turns them into textures. At most one finished picture waits
+// to be taken, so that surfaces never pile up in memory while the main thread is busy.
+//
+// Without a thread (where the host has none), nothing runs until step() is called.
 class SvgWorker {
  public:
-  explicit SvgWorker(std::filesystem::path artDir);
+  SvgWorker(std::filesystem::path artDir, bool threaded = true, PictureDiskCache* disk = nullptr);
   ~SvgWorker();
   SvgWorker(const SvgWorker&) = delete;
   SvgWorker& operator=(const SvgWorker&) = delete;
@@ -51,19 +61,36 @@ class SvgWorker {
   // For a picture needed now: a queued job is dropped (nullopt, the caller rasterises it), a
   // running one is waited for, a finished one is taken.
   std::optional<PictureResult> claim(const PictureJob& job);
-  // Every finished result, oldest first.
-  std::vector<PictureResult> takeFinished();
-  // Waits until nothing is queued or running; false if timeoutMs passed first.
-  bool waitIdle(int timeoutMs);
+  // Takes a surface rasterised elsewhere to put into the disk cache (and free) before the next
+  // job; frees it at once when there is no disk cache.
+  void keep(const PictureJob& job, SDL_Surface* surface);
+  // The oldest finished result, if there is one.
+  std::optional<PictureResult> takeFinished();
+  // Whether anything is queued, running or finished and not yet taken.
+  bool busy() const;
+  // Waits until a result is finished or nothing is queued or running; false if timeoutMs
+  // passed first.
+  bool waitForResult(int timeoutMs);
+  // Without a thread: rasterises the next queued job on the calling thread, if there is one and
+  // no finished result waits.
+  void step();
+  bool threaded() const { return threaded_; }
 
  private:
   void run();
+  // Whether the worker may start the next job.
+  bool canStart() const;
+  // Writes the surfaces waiting for the disk cache; called and returns with the lock held.
+  void keepWaiting(std::unique_lock<std::mutex>& lock);
 
   const std::filesystem::path artDir_;
+  const bool threaded_;
+  PictureDiskCache* disk_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable progress_;
   std::deque<PictureJob> queue_;
+  std::deque<PictureResult> toKeep_;
   std::optional<PictureJob> running_;
   std::vector<PictureResult> finished_;
   bool stopping_ = false;

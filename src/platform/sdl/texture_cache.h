@@ -5,6 +5,7 @@
 #include <list>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Texture;
 
@@ -37,9 +38,13 @@ struct CachedTexture {
   bool opaque = false;
 };
 
-// Textures by key, within a byte budget: inserting past the budget destroys the least recently
-// used ones. The newest texture always stays, even when it alone is over the budget, because
-// the frame that made it is about to draw it.
+// Textures by key, within a byte budget: the working set of the screen.
+//
+// What the frame being drawn (or, between frames, the last frame drawn) uses is never evicted,
+// even when it alone is over the budget. The rest is ranked: the textures the next frames are
+// likely to need (setWanted, likeliest first), then everything else. Past the budget, the
+// unwanted go first, least recently used first, then the wanted from the least likely up. A
+// texture made ahead of need is only kept if room can be made by evicting what is less likely.
 class TextureCache {
  public:
   explicit TextureCache(std::size_t budgetBytes) : budget_(budgetBytes) {}
@@ -47,14 +52,32 @@ class TextureCache {
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
-  // The texture for this key, now the most recently used, or null.
+  // A new frame begins: from now on only what this frame finds or inserts is in use.
+  void beginFrame() { ++frame_; }
+  // The keys the next frames are likely to need, likeliest first, replacing the last list.
+  void setWanted(const std::vector<TextureKey>& keys);
+  // A new budget (the screen changed size); evicts down to it.
+  void setBudget(std::size_t budgetBytes);
+
+  // The texture for this key, now in use by the frame and the most recently used, or null.
   const CachedTexture* find(const TextureKey& key);
   // Whether the key is cached, without counting as a use.
   bool contains(const TextureKey& key) const { return index_.count(key) != 0; }
+  // Whether the frame uses the key.
+  bool inUse(const TextureKey& key) const {
+    auto it = index_.find(key);
+    return it != index_.end() && it->second->usedFrame == frame_;
+  }
+  // Whether a texture of `bytes` made ahead for this key would be kept.
+  bool hasRoomAhead(const TextureKey& key, std::size_t bytes) const;
   // Takes ownership of a texture of width x height pixels (replacing one with the same key),
-  // then evicts down to the budget.
+  // in use by the frame, then evicts down to the budget.
   const CachedTexture* insert(TextureKey key, SDL_Texture* texture, int width, int height,
                               bool opaque = false);
+  // The same for a texture made ahead of need: not in use yet. When there is no room for it
+  // (hasRoomAhead), the texture is destroyed and null returned.
+  const CachedTexture* insertAhead(TextureKey key, SDL_Texture* texture, int width, int height,
+                                   bool opaque = false);
   // Destroys every texture, e.g. after the render device was lost.
   void clear();
 
@@ -62,20 +85,35 @@ class TextureCache {
   std::size_t budget() const { return budget_; }
   std::size_t size() const { return index_.size(); }
   std::uint64_t evictions() const { return evictions_; }
+  // The bytes of what is in use by the frame.
+  std::size_t bytesInUse() const;
 
  private:
   struct Entry {
     TextureKey key;
     CachedTexture value;
+    std::uint64_t usedFrame = 0;
   };
-  void erase(std::list<Entry>::iterator it);
+  using Iter = std::list<Entry>::iterator;
+  using ConstIter = std::list<Entry>::const_iterator;
+  // How unlikely an entry is to be needed: its place in the wanted list, or past its end.
+  std::size_t rank(const TextureKey& key) const;
+  // The entry to evict first: not in use, the least likely, then the least recently used.
+  ConstIter victim() const;
+  const CachedTexture* put(TextureKey key, SDL_Texture* texture, int width, int height,
+                           bool opaque, std::uint64_t usedFrame);
+  void evictDownTo(std::size_t budget);
+  void erase(ConstIter it);
 
   std::size_t budget_;
   std::size_t bytes_ = 0;
   std::uint64_t evictions_ = 0;
+  // Frames are counted from 1, so that 0 means "not used by any frame".
+  std::uint64_t frame_ = 1;
   // Most recently used first.
   std::list<Entry> order_;
-  std::unordered_map<TextureKey, std::list<Entry>::iterator, TextureKeyHash> index_;
+  std::unordered_map<TextureKey, Iter, TextureKeyHash> index_;
+  std::unordered_map<TextureKey, std::size_t, TextureKeyHash> wanted_;
 };
 
 }  // namespace fv::sdl

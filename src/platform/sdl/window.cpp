@@ -99,8 +99,12 @@ void Window::draw(const DrawList& list) {
   last_ = list;
 }
 
-void Window::prefetch(const std::vector<PrefetchRequest>& requests) {
-  painter_->prefetch(requests);
+void Window::prefetch(const std::vector<PrefetchRequest>& requests, bool nextScreen) {
+  painter_->prefetch(requests, nextScreen);
+}
+
+bool Window::tick() {
+  return painter_->tick();
 }
 
 bool Window::waitForPrefetch(int timeoutMs) {

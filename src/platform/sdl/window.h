@@ -55,7 +55,10 @@ class Window {
   std::vector<InputEvent> events(int timeoutMs);
 
   // Rasterises these pictures on the worker thread, ahead of need.
-  void prefetch(const std::vector<PrefetchRequest>& requests);
+  void prefetch(const std::vector<PrefetchRequest>& requests, bool nextScreen = false);
+  // Turns at most one picture rasterised ahead into a texture; whether more work waits. Called
+  // once per turn of the loop, drawn or not.
+  bool tick();
   // Waits until the prefetched pictures are all in the cache; false on timeout.
   bool waitForPrefetch(int timeoutMs);
   RenderStats stats() const;

@@ -119,10 +119,13 @@ class WebGame {
              static_cast<double>(window_->framesPresented()), engine.sceneName().c_str());
     }
     if (Scene* scene = engine.scene()) prefetch(*scene);
+    // At most one picture rasterised ahead becomes a texture per turn.
+    const bool picturesComing = window_->tick();
     syncSaves();
     // Anything moving runs at the display's pace; a still screen wakes for the next routine,
     // and at least four times a second to follow the adverts' worker.
     if (engine.busy() || changed || redraw_ || quietFrames_ < 30) return 0;
+    if (picturesComing) return 8;
     double wake = engine.nextWake();
     if (wake >= 0) return std::clamp(static_cast<int>((wake - engine.time()) * 1000.0), 1, 250);
     return 250;

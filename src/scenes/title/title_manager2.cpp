@@ -23,10 +23,12 @@ const BehaviourInfo& TitleManager2::describe() {
       [] { return std::make_unique<TitleManager2>(); },
       {FV_HANDLER(TitleManager2, PushStartButton), FV_HANDLER(TitleManager2, PushContinueButton),
        FV_HANDLER(TitleManager2, PushwebBtn), FV_HANDLER(TitleManager2, PushprivacyBtn),
-       FV_HANDLER(TitleManager2, PushappBtn)},
+       FV_HANDLER(TitleManager2, PushappBtn), FV_HANDLER(TitleManager2, PushnewGameYes),
+       FV_HANDLER(TitleManager2, PushnewGameNo)},
       {FV_FIELD(TitleManager2, Slider_ob), FV_FIELD(TitleManager2, Load_text_ob),
        FV_FIELD(TitleManager2, Load_text), FV_FIELD(TitleManager2, Slider_sl),
-       FV_FIELD(TitleManager2, interstitial_admob), FV_FIELD(TitleManager2, invimes)},
+       FV_FIELD(TitleManager2, interstitial_admob), FV_FIELD(TitleManager2, invimes),
+       FV_FIELD(TitleManager2, newGamePanel)},
       {FV_ROUTINE(TitleManager2, StartButton), FV_ROUTINE(TitleManager2, ContinueButton)}};
   return info;
 }
@@ -41,7 +43,22 @@ void TitleManager2::update() {
 }
 
 void TitleManager2::PushStartButton() {
+  // The same key decides whether the new game deletes anything: with none there is nothing to
+  // lose, and the run starts at once.
+  if (engine().store().hasKey("Gotgamestart")) {
+    newGamePanel->setActive(true);
+    return;
+  }
   startRoutine("StartButton");
+}
+
+void TitleManager2::PushnewGameYes() {
+  newGamePanel->setActive(false);
+  startRoutine("StartButton");
+}
+
+void TitleManager2::PushnewGameNo() {
+  newGamePanel->setActive(false);
 }
 
 void TitleManager2::PushContinueButton() {

@@ -16,8 +16,12 @@ class TitleManager2 : public Behaviour {
   void start() override;
   void update() override;
 
-  // Each press starts one more loading run, alongside any run already going.
+  // New Game over a saved game first asks whether to give it up; otherwise, and on continue,
+  // each press starts one more loading run, alongside any run already going.
   void PushStartButton();
+  // The answers to that question: yes starts the new game's run, no only closes the question.
+  void PushnewGameYes();
+  void PushnewGameNo();
   void PushContinueButton();
   void PushwebBtn();
   void PushprivacyBtn();
@@ -36,6 +40,8 @@ class TitleManager2 : public Behaviour {
   GoogleAds1* interstitial_admob = nullptr;
   // Shown once the player has taken the dollar.
   GameObject* invimes = nullptr;
+  // The question New Game asks before it deletes a saved game.
+  GameObject* newGamePanel = nullptr;
 
  private:
   // Shows the loading objects, fills the bar over six seconds and offers the interstitial at
