@@ -136,6 +136,17 @@ window.fvHost = {
   },
   syncSaves,
 };
+// The game's state as the tests see it: scene, shown view, items held, language.
+fv.describe = () => JSON.parse(Module.UTF8ToString(Module._fv_web_describe()));
+// Where a shown object is, in canvas units (720 x 1280, from the top left), or null.
+fv.objectPoint = (name) => {
+  const size = Module.lengthBytesUTF8(name) + 1;
+  const ptr = Module._malloc(size);
+  Module.stringToUTF8(name, ptr, size);
+  const text = Module.UTF8ToString(Module._fv_web_object_point(ptr));
+  Module._free(ptr);
+  return text ? text.split(',').map(Number) : null;
+};
 
 function hookBrowser() {
   const canvas = document.getElementById('canvas');

@@ -8,7 +8,11 @@ const FILES = @FILES@;
 const CACHE = 'frostvale-' + BUILD;
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  // A file that fails to arrive is left out rather than failing the whole worker: the page
+  // then asks the network for it and says plainly which file is missing.
+  event.waitUntil(caches.open(CACHE)
+    .then((cache) => Promise.all(FILES.map((f) => cache.add(f).catch(() => {}))))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

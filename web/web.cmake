@@ -80,7 +80,8 @@ function(fv_web_game)
       -sEXIT_RUNTIME=0
       -sFORCE_FILESYSTEM=1
       -sENVIRONMENT=web,worker
-      -sEXPORTED_RUNTIME_METHODS=[callMain,FS,addRunDependency,removeRunDependency]
+      -sEXPORTED_RUNTIME_METHODS=[callMain,FS,addRunDependency,removeRunDependency,UTF8ToString,stringToUTF8,lengthBytesUTF8]
+      -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
       -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library_funcs.json
       -lidbfs.js
       "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"

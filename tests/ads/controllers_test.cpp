@@ -227,6 +227,11 @@ TEST(PlainNumber, WritesSizesWithoutExponentOrTrailingZeros) {
   EXPECT_EQ(plainNumber(187.5f), "187.5");
   EXPECT_EQ(plainNumber(0.0f), "0");
   EXPECT_EQ(plainNumber(1440.0f), "1440");
+  // The shortest text that reads back exactly, never the float's long binary expansion.
+  EXPECT_EQ(plainNumber(0.1f), "0.1");
+  EXPECT_EQ(plainNumber(-2.25f), "-2.25");
+  EXPECT_EQ(plainNumber(1e-3f), "0.001");
+  EXPECT_EQ(plainNumber(16777216.0f), "16777216");
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "platform/web/web_host.h"
 
 #include <emscripten.h>
+#include <emscripten/threading.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <cstdio>
 #include <iostream>
+#include <mutex>
+#include <vector>
 #include <memory>
 #include <set>
 #include <string>
@@ -37,6 +41,36 @@ std::string folderStamp(const std::filesystem::path& dir) {
   return stamp;
 }
 
+// Log lines for the console. A line logged on a worker thread (the adverts' SDK logs its events
+// there) waits here for the main thread: writing it from the worker would wait for the main
+// thread to print it, and the main thread may be waiting for that worker's lock.
+class ConsoleLines {
+ public:
+  void write(const std::string& line) {
+    if (emscripten_is_main_runtime_thread()) {
+      flush();
+      std::fprintf(stderr, "%s\n", line.c_str());
+      return;
+    }
+    std::lock_guard lock(mutex_);
+    waiting_.push_back(line);
+  }
+  void flush() {
+    std::vector<std::string> lines;
+    {
+      std::lock_guard lock(mutex_);
+      lines.swap(waiting_);
+    }
+    for (const auto& l : lines) std::fprintf(stderr, "%s\n", l.c_str());
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> waiting_;
+};
+
+ConsoleLines consoleLines;
+
 // The whole game in the page: one per page, alive until the page goes.
 class WebGame {
  public:
@@ -58,6 +92,7 @@ class WebGame {
   // wait before the next frame in milliseconds: 0 for the next animation frame.
   int frame() {
     Engine& engine = session_.engine();
+    consoleLines.flush();
     auto events = window_->events(0);
     if (!events.empty()) quietFrames_ = 0;
     for (const auto& e : events) handle(e);
@@ -107,6 +142,48 @@ class WebGame {
       quietFrames_ = 0;
     }
     setPaused(hidden || adWasShown_);
+  }
+
+  // What the browser tests ask: the scene, its shown view, the items held, the language and
+  // whether an interstitial covers the game, as a line of JSON.
+  std::string describe() {
+    Engine& engine = session_.engine();
+    auto quote = [](const std::string& t) { return "\"" + t + "\""; };
+    std::string items;
+    std::string view;
+    if (Scene* scene = engine.scene()) {
+      if (GameObject* v = currentView(*scene)) view = v->name();
+      for (GameObject* o : scene->allObjects()) {
+        const std::string& n = o->name();
+        if (n.size() > 5 && n.compare(n.size() - 5, 5, "_item") == 0 && o->activeInHierarchy())
+          items += (items.empty() ? "" : ",") + quote(n);
+      }
+    }
+    return "{\"scene\":" + quote(engine.sceneName()) + ",\"view\":" + quote(view) +
+           ",\"items\":[" + items + "],\"japanese\":" +
+           (device_.languageIsJapanese() ? "true" : "false") +
+           ",\"advert\":" + (ads_.interstitialShown() ? "true" : "false") + "}";
+  }
+
+  // Where a shown object is on the canvas (in canvas units from the top left), by name or, as
+  // "@Handler", by the handler its button calls. False when there is none.
+  bool objectPoint(const std::string& name, Vec2& point) {
+    Scene* scene = session_.engine().scene();
+    if (!scene) return false;
+    GameObject* found = nullptr;
+    if (!name.empty() && name[0] == '@') {
+      const std::string suffix = "." + name.substr(1);
+      for (const auto& b : scene->bindings())
+        for (const auto& ref : b.handlers)
+          if (!found && b.object->activeInHierarchy() && ref.size() >= suffix.size() &&
+              ref.compare(ref.size() - suffix.size(), suffix.size(), suffix) == 0)
+            found = b.object;
+    } else if (GameObject* o = scene->find(name); o && o->activeInHierarchy()) {
+      found = o;
+    }
+    if (!found) return false;
+    point = centreToCanvas(found->worldPosition());
+    return true;
   }
 
   // The browser's back gesture or button: the game's back action. False on the title, where
@@ -215,6 +292,7 @@ WebGame* theGame = nullptr;
 }  // namespace
 
 int runWeb(const Options& options, const SessionPaths& paths, Log& log) {
+  log.setSink([](const std::string& line) { consoleLines.write(line); });
   sdl::WindowConfig config;
   config.artDir = paths.content / "art";
   config.fontPath = gameFontPath();
@@ -248,6 +326,22 @@ EMSCRIPTEN_KEEPALIVE int fv_web_frame() {
 
 EMSCRIPTEN_KEEPALIVE void fv_web_visibility(int hidden) {
   if (fv::theGame) fv::theGame->visibility(hidden != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* fv_web_describe() {
+  static std::string text;
+  text = fv::theGame ? fv::theGame->describe() : "{}";
+  return text.c_str();
+}
+
+// The canvas point of a shown object as "x,y", or "" when it is not shown.
+EMSCRIPTEN_KEEPALIVE const char* fv_web_object_point(const char* name) {
+  static std::string text;
+  fv::Vec2 p{};
+  text = fv::theGame && fv::theGame->objectPoint(name, p)
+             ? std::to_string(p.x) + "," + std::to_string(p.y)
+             : std::string();
+  return text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int fv_web_back() {
