@@ -46,6 +46,10 @@ fv_web_alias(PkgConfig::SDL2_IMAGE SDL2_image::SDL2_image-static)
 fv_web_alias(PkgConfig::SDL2_TTF SDL2_ttf::SDL2_ttf-static)
 fv_web_alias(PkgConfig::SDL2_MIXER SDL2_mixer::SDL2_mixer-static)
 fv_web_alias(Threads::Threads)
+find_library(FV_UNIBREAK unibreak PATHS ${FV_WEB_PREFIX}/lib NO_DEFAULT_PATH REQUIRED)
+add_library(PkgConfig::UNIBREAK STATIC IMPORTED GLOBAL)
+set_target_properties(PkgConfig::UNIBREAK PROPERTIES IMPORTED_LOCATION ${FV_UNIBREAK}
+                      INTERFACE_INCLUDE_DIRECTORIES ${FV_WEB_PREFIX}/include)
 
 # nlohmann-json is header-only: its folder alone, never the rest of the host's /usr/include.
 find_path(FV_JSON_HEADER nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH

@@ -41,42 +41,13 @@ std::string folderStamp(const std::filesystem::path& dir) {
   return stamp;
 }
 
-// Log lines for the console. A line logged on a worker thread (the adverts' SDK logs its events
-// there) waits here for the main thread: writing it from the worker would wait for the main
-// thread to print it, and the main thread may be waiting for that worker's lock.
-class ConsoleLines {
- public:
-  void write(const std::string& line) {
-    if (emscripten_is_main_runtime_thread()) {
-      flush();
-      std::fprintf(stderr, "%s\n", line.c_str());
-      return;
-    }
-    std::lock_guard lock(mutex_);
-    waiting_.push_back(line);
-  }
-  void flush() {
-    std::vector<std::string> lines;
-    {
-      std::lock_guard lock(mutex_);
-      lines.swap(waiting_);
-    }
-    for (const auto& l : lines) std::fprintf(stderr, "%s\n", l.c_str());
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::string> waiting_;
-};
-
-ConsoleLines consoleLines;
-
 // The whole game in the page: one per page, alive until the page goes.
 class WebGame {
  public:
   WebGame(const Options& options, const SessionPaths& paths, Log& log,
           std::unique_ptr<sdl::Window> window, std::unique_ptr<AudioOut> audio)
-      : paths_(paths),
+      : log_(log),
+        paths_(paths),
         window_(std::move(window)),
         audio_(std::move(audio)),
         device_(log, options.japanese, options.offline),
@@ -92,7 +63,7 @@ class WebGame {
   // wait before the next frame in milliseconds: 0 for the next animation frame.
   int frame() {
     Engine& engine = session_.engine();
-    consoleLines.flush();
+    printNewLogLines();
     auto events = window_->events(0);
     if (!events.empty()) quietFrames_ = 0;
     for (const auto& e : events) handle(e);
@@ -268,6 +239,15 @@ class WebGame {
 
   void setPaused(bool paused) { audio_->setPaused(paused); }
 
+  void printNewLogLines() {
+    for (const auto& line : log_.linesFrom(logPrinted_)) {
+      std::fprintf(stderr, "%s\n", line.c_str());
+      ++logPrinted_;
+    }
+  }
+
+  Log& log_;
+  std::size_t logPrinted_ = 0;
   SessionPaths paths_;
   std::unique_ptr<sdl::Window> window_;
   std::unique_ptr<AudioOut> audio_;
@@ -292,7 +272,10 @@ WebGame* theGame = nullptr;
 }  // namespace
 
 int runWeb(const Options& options, const SessionPaths& paths, Log& log) {
-  log.setSink([](const std::string& line) { consoleLines.write(line); });
+  // The console gets the log's lines from the main thread, once a frame, rather than through a
+  // sink: a sink runs under the log's lock on whichever thread logs, and a worker thread that
+  // holds that lock while its output waits for the main thread stalls the page.
+  log.setSink(nullptr);
   sdl::WindowConfig config;
   config.artDir = paths.content / "art";
   config.fontPath = gameFontPath();

@@ -1,6 +1,10 @@
 package com.frostvale.game;
 
+import android.content.Context;
 import android.content.pm.PackageManager;
+import android.net.ConnectivityManager;
+import android.net.Network;
+import android.net.NetworkCapabilities;
 import android.content.res.AssetManager;
 import android.os.Bundle;
 import android.util.Log;
@@ -41,6 +45,25 @@ public class FrostvaleActivity extends SDLActivity {
     protected void onCreate(Bundle savedInstanceState) {
         unpackGameFiles();
         super.onCreate(savedInstanceState);
+    }
+
+    /**
+     * Whether the internet is reachable, for the offline notice and the adverts. Android 10 and
+     * later forbid apps to read /proc/net/route, so the native side asks here instead (through
+     * JNI, at most a few times a second): the active network has internet and is validated. A
+     * network state query, never a network request.
+     */
+    public static boolean internetReachable() {
+        Context context = getContext();
+        if (context == null) return false;
+        ConnectivityManager cm =
+                (ConnectivityManager) context.getSystemService(Context.CONNECTIVITY_SERVICE);
+        if (cm == null) return false;
+        Network active = cm.getActiveNetwork();
+        if (active == null) return false;
+        NetworkCapabilities caps = cm.getNetworkCapabilities(active);
+        return caps != null && caps.hasCapability(NetworkCapabilities.NET_CAPABILITY_INTERNET)
+                && caps.hasCapability(NetworkCapabilities.NET_CAPABILITY_VALIDATED);
     }
 
     private void unpackGameFiles() {
