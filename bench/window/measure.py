@@ -303,6 +303,32 @@ class Run:
                     return int(line.split()[1])
         return None
 
+    def memory_map(self):
+        """Resident kB by what is mapped (a file's name, [heap], or an anonymous mapping
+        labelled by its size), from /proc/PID/smaps; None once the process is gone."""
+        groups = {}
+        try:
+            with open(f"/proc/{self.proc.pid}/smaps", encoding="utf-8", errors="replace") as f:
+                name, size = None, 0
+                for line in f:
+                    head = line.split(None, 5)
+                    if re.match(r"^[0-9a-f]+-[0-9a-f]+ ", line):
+                        lo, hi = (int(v, 16) for v in head[0].split("-"))
+                        size = (hi - lo) // 1024
+                        name = head[5].strip() if len(head) > 5 else ""
+                    elif head and head[0] == "Rss:" and int(head[1]):
+                        if not name:
+                            # Anonymous: grouped by size, so that thread stacks, the heap's
+                            # arenas and large blocks of one size show as one line each.
+                            label = f"anonymous, {size // 1024} MiB mappings" if size >= 1024 \
+                                else "anonymous, under 1 MiB"
+                        else:
+                            label = os.path.basename(name) if name.startswith("/") else name
+                        groups[label] = groups.get(label, 0) + int(head[1])
+        except OSError:
+            return None
+        return groups
+
     def find_window(self, title, timeout=10):
         end = time.monotonic() + timeout
         while time.monotonic() < end:
@@ -361,6 +387,9 @@ class Bench:
         self.main = load_scene(os.path.join(args.source, "content"), "FROSTVALE")
         self.rows = []
         self.notes = []
+        # With --smaps: (RSS kB, view, memory map) at the highest RSS any walk reached.
+        self.smaps_peak = (0, None, None)
+        self.minimal_map = None
 
     def game(self, save, *extra, cache=None):
         """The game at the measured size; its picture cache in `cache` (default: a fresh,
@@ -368,10 +397,34 @@ class Bench:
         if cache is None:
             cache = tempfile.mkdtemp(dir=self.tmp, prefix="cache-")
         return Run([self.a.game, "--save-dir", save, "--window", self.a.window, *extra],
-                   self.a.display, {"XDG_CACHE_HOME": cache})
+                   self.a.display, {"XDG_CACHE_HOME": cache, **self.driver_env()})
 
     def minimal(self, *extra):
-        return Run([self.a.minimal, "--window", self.a.window, *extra], self.a.display)
+        return Run([self.a.minimal, "--window", self.a.window, *extra], self.a.display,
+                   self.driver_env())
+
+    def driver_env(self):
+        """Mesa keeps the shaders it compiled below XDG_CACHE_HOME unless told otherwise, so a
+        fresh picture cache would also make the driver compile every shader again (tens of ms
+        each under llvmpipe), which a player's machine does once, not at every start. Both
+        programs share one shader folder, as every program on a machine does, unless
+        --cold-driver asks for an empty one per run."""
+        if self.a.cold_driver:
+            return {"MESA_SHADER_CACHE_DIR": tempfile.mkdtemp(dir=self.tmp, prefix="shaders-")}
+        return {"MESA_SHADER_CACHE_DIR": self.a.driver_cache}
+
+    def warm_driver(self):
+        """Lets the driver compile what the title and a room draw before anything is measured,
+        so that the first measured run does not pay for it alone."""
+        if self.a.cold_driver:
+            return
+        for args in ((), ("--scene", "FROSTVALE")):
+            run = self.game(self.save("warm-driver", "Room1"), *args)
+            try:
+                run.wait_for(is_frame(), 20)
+                time.sleep(1.5)
+            finally:
+                run.stop()
 
     def save(self, name, view=None, extra=None):
         folder = os.path.join(self.tmp, name)
@@ -604,6 +657,8 @@ class Bench:
                 run.wait_for(is_frame(), 20)
                 time.sleep(self.a.settle)
                 mins.append(run.status_kb("VmHWM"))
+                if self.a.smaps:
+                    self.minimal_map = run.memory_map()
             finally:
                 run.stop()
         return median(mins)
@@ -688,6 +743,10 @@ class Bench:
                             reached.add(to)
                             seen.add(to)
                             time.sleep(gap)
+                            if self.a.smaps:
+                                rss = run.status_kb("VmRSS")
+                                if rss and rss > self.smaps_peak[0]:
+                                    self.smaps_peak = (rss, to, run.memory_map())
                             if series is not None:
                                 series.append({
                                     "view": to, "new": fresh,
@@ -734,6 +793,18 @@ class Bench:
                     f.write(f"{r['pace']},{r['view']},{int(r['new'])},{tap},"
                             f"{r['rss_kb'] / 1024:.1f},{r['hwm_kb'] / 1024:.1f}\n")
             self.notes.append(f"walk: RSS after each view written to {self.a.series}")
+        rss, view, groups = self.smaps_peak
+        if self.a.smaps and groups:
+            with open(self.a.smaps, "w", encoding="utf-8") as f:
+                f.write(f"# resident kB by mapping at the walk's highest RSS, "
+                        f"{rss / 1024:.1f} MiB, on {view}\n")
+                mini = self.minimal_map or {}
+                f.write("# game kB, minimal program kB, mapping\n")
+                for label in sorted(set(groups) | set(mini),
+                                    key=lambda g: -max(groups.get(g, 0), mini.get(g, 0))):
+                    f.write(f"{groups.get(label, 0):9d} {mini.get(label, 0):9d} {label}\n")
+                f.write(f"{sum(groups.values()):9d} {sum(mini.values()):9d} total\n")
+            self.notes.append(f"walk: memory map at the highest RSS written to {self.a.smaps}")
 
     def table(self):
         def fmt(v, unit):
@@ -772,11 +843,22 @@ def main():
     p.add_argument("--only", default="abcdefg", help="which measurements, e.g. 'de'")
     p.add_argument("--window", default="450x800", help="the window size of both programs")
     p.add_argument("--series", help="a CSV file for the walk's memory after each view")
+    p.add_argument("--driver-cache", help="the folder Mesa keeps compiled shaders in, shared by "
+                   "every run (default: driver-shader-cache beside the game)")
+    p.add_argument("--cold-driver", action="store_true",
+                   help="give every run an empty shader folder: a machine's very first start")
+    p.add_argument("--smaps", help="a file for the walk's resident memory by mapping, taken "
+                   "after the view where RSS was highest")
     args = p.parse_args()
     if not args.display:
         raise SystemExit("no X display")
+    if not args.driver_cache:
+        args.driver_cache = os.path.join(os.path.dirname(os.path.abspath(args.game)),
+                                         "driver-shader-cache")
+    os.makedirs(args.driver_cache, exist_ok=True)
     bench = Bench(args)
     try:
+        bench.warm_driver()
         if set("abc") & set(args.only):
             bench.startup_and_still()
         if "c" in args.only:
