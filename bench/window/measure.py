@@ -282,6 +282,20 @@ class Run:
             and (scene is None or e.split()[-1] == scene)
         ]
 
+    def soft_frames(self, tap, frame):
+        """For a tap whose frame drew stand-ins: ms from the tap to the first frame with every
+        picture sharp, or inf when the walk moved on first; None when the frame was sharp."""
+        if not tap or not frame:
+            return None
+        ev = self.events()
+        if not any(tap[1] <= ms <= frame[1] and e.startswith("stand-ins ") for _, ms, e in ev):
+            return None
+        sharp = next((ms for _, ms, e in ev if ms > frame[1] and e == "sharpened, 0 to come"),
+                     None)
+        later = sharp is not None and next((ms for _, ms, e in ev if ms >= sharp
+                                            and e.startswith("frame ")), None)
+        return later - tap[1] if later else math.inf
+
     def inside_ms(self):
         """The program's own clock now, from the two stamps of its first line."""
         ev = self.events()
@@ -459,7 +473,7 @@ class Bench:
 
     # (a) start to window, (b) start to the first title frame, (c) a still title screen.
     def startup_and_still(self):
-        keys = ("win", "win_in", "frame", "frame_in", "frames", "cpu", "warm", "warm_in")
+        keys = ("win", "win_in", "frame", "frame_in", "frames", "cpu", "warm", "warm_in", "sharp")
         acc = {who: {k: [] for k in keys} for who in ("game", "minimal", "warm")}
         warm_cache = os.path.join(self.tmp, "warm-cache")
         os.makedirs(warm_cache, exist_ok=True)
@@ -495,6 +509,9 @@ class Bench:
                     got["win_in"].append(win[1])
                     got["frame"].append(frame[0] * 1000)
                     got["frame_in"].append(frame[1])
+                    if who == "game":
+                        time.sleep(0.5)
+                        got["sharp"].append(run.soft_frames((0, 0.0, ""), frame))
                     time.sleep(self.a.settle)
                     frames, cpu = self.still(run, self.a.still)
                     got["frames"].append(frames)
@@ -511,6 +528,10 @@ class Bench:
                  median(m["frame"]), "ms")
         self.row("(b) start to first title frame (own clock)", median(g["frame_in"]),
                  median(m["frame_in"]), "ms")
+        if any(v is not None for v in g["sharp"]):
+            self.row("(b) start to the title's frame with every picture sharp (own clock)",
+                     median([v if v is not None else f for v, f in zip(g["sharp"], g["frame_in"])]),
+                     None, "ms")
         self.row("(b) start to first title frame, later start (outside)", median(g["warm"]),
                  None, "ms")
         self.row("(b) start to first title frame, later start (own clock)",
@@ -550,7 +571,8 @@ class Bench:
     # (d) the loading bar after the start button, and the main scene after it.
     def loading_bar(self):
         start = button_calling(self.title, ".PushStartButton").canvas_point()
-        keys = ("changed", "fps", "fastest", "moving", "moving_ms", "after", "first_work")
+        keys = ("changed", "fps", "fastest", "moving", "moving_ms", "after", "first_work",
+                "sharp")
         got = {k: [] for k in keys}
         for i in range(self.a.runs):
             # Offline, so that no interstitial advert waits for a tap at the end of the bar.
@@ -573,6 +595,10 @@ class Bench:
                 gaps = [b - a for a, b in zip(bar, bar[1:])]
                 got["changed"].append(seconds * 1000)
                 got["first_work"].append(frame_work(scene[2]))
+                time.sleep(0.5)
+                # From the start of the loop's turn that drew it.
+                got["sharp"].append(run.soft_frames((0, scene[1] - frame_work(scene[2]), ""),
+                                                    scene))
                 got["fps"].append(len(bar) / seconds)
                 got["fastest"].append(min(gaps) if gaps else None)
                 # After it: the main scene draws until its opening settles, then nothing.
@@ -586,6 +612,9 @@ class Bench:
                  "ms")
         self.row("(d) main scene's first frame after the bar, work in the frame",
                  median(got["first_work"]), None, "ms")
+        if any(v is not None for v in got["sharp"]):
+            self.row("(d) main scene's first frame to its frame with every picture sharp",
+                     median([v or 0 for v in got["sharp"]]), None, "ms")
         self.row("(d) loading bar, frames per second", median(got["fps"]), None, "fps")
         self.row("(d) loading bar, shortest gap between frames", median(got["fastest"]), None,
                  "ms")
@@ -751,6 +780,7 @@ class Bench:
                                 series.append({
                                     "view": to, "new": fresh,
                                     "tap_ms": frame[1] - tap[1] if frame else None,
+                                    "soft": run.soft_frames(tap, frame),
                                     "rss_kb": run.status_kb("VmRSS"),
                                     "hwm_kb": run.status_kb("VmHWM")})
                 time.sleep(self.a.settle)
@@ -785,12 +815,20 @@ class Bench:
                          "p50 / p90 / max", None, None,
                          f"{percentile(ms, 50):.1f} / {percentile(ms, 90):.1f} / "
                          f"{max(v for v in ms if v is not None):.1f} ms")
+                soft = [r["soft"] for r in series if r["new"] == pick and r["soft"] is not None]
+                if soft:
+                    done = [v for v in soft if v != math.inf]
+                    self.row(f"(g) {pace} walk, {label} first drawn from stand-ins: taps, "
+                             "tap to sharp p50 / max (moved on before sharp)", None, None,
+                             f"{len(soft)}: {percentile(done, 50) or 0:.1f} / "
+                             f"{max(done, default=0):.1f} ms ({len(soft) - len(done)})")
         if self.a.series:
             with open(self.a.series, "w", encoding="utf-8") as f:
-                f.write("pace,view,new,tap_ms,rss_mib,peak_mib\n")
+                f.write("pace,view,new,tap_ms,sharp_ms,rss_mib,peak_mib\n")
                 for r in rows:
                     tap = "" if r["tap_ms"] is None else f"{r['tap_ms']:.1f}"
-                    f.write(f"{r['pace']},{r['view']},{int(r['new'])},{tap},"
+                    sharp = "" if r["soft"] is None else f"{r['soft']:.1f}"
+                    f.write(f"{r['pace']},{r['view']},{int(r['new'])},{tap},{sharp},"
                             f"{r['rss_kb'] / 1024:.1f},{r['hwm_kb'] / 1024:.1f}\n")
             self.notes.append(f"walk: RSS after each view written to {self.a.series}")
         rss, view, groups = self.smaps_peak

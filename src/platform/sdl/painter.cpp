@@ -289,6 +289,8 @@ const CachedTexture* Painter::adopt(TextureKey key, SDL_Surface* surface, std::s
     SDL_FreeSurface(surface);
     return nullptr;
   }
+  // Room is made first, so that the new texture never joins the evicted ones over the budget.
+  cache_.makeRoom(key, static_cast<std::size_t>(w) * h * 4, how == Adopt::Ahead);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   const bool opaque = isOpaque(surface);
   if (keepOnDisk && texture) {

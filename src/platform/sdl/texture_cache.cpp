@@ -120,6 +120,25 @@ const CachedTexture* TextureCache::put(TextureKey key, SDL_Texture* texture, int
   return &order_.front().value;
 }
 
+void TextureCache::makeRoom(const TextureKey& key, std::size_t bytes, bool ahead) {
+  if (ahead && !hasRoomAhead(key, bytes)) return;
+  auto self = index_.find(key);
+  std::size_t replaced = self == index_.end() ? 0 : self->second->value.bytes;
+  const std::size_t r = rank(key);
+  while (bytes_ - replaced + bytes > budget_) {
+    ConstIter it = victim();
+    if (it == order_.end()) break;
+    if (it->key == key) {
+      replaced = 0;  // going anyway
+    } else {
+      const std::size_t other = rank(it->key);
+      if (ahead && !(other > r || (r == kUnwanted && other == kUnwanted))) break;
+      ++evictions_;
+    }
+    erase(it);
+  }
+}
+
 void TextureCache::evictDownTo(std::size_t budget) {
   while (bytes_ > budget) {
     ConstIter it = victim();

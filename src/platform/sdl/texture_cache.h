@@ -78,6 +78,11 @@ class TextureCache {
   }
   // Whether a texture of `bytes` made ahead for this key would be kept.
   bool hasRoomAhead(const TextureKey& key, std::size_t bytes) const;
+  // Evicts what the budget needs gone before a texture of `bytes` for this key is made (in place
+  // of the one with the same key, if any), so that the new one and the old ones never exist
+  // together over the budget. Evicts as insert and insertAhead would afterwards: nothing in
+  // use, and for a texture made ahead only what is less likely than it.
+  void makeRoom(const TextureKey& key, std::size_t bytes, bool ahead);
   // Takes ownership of a texture of width x height pixels (replacing one with the same key),
   // in use by the frame, then evicts down to the budget.
   const CachedTexture* insert(TextureKey key, SDL_Texture* texture, int width, int height,
