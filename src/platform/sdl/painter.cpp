@@ -134,7 +134,7 @@ Painter::Painter(SDL_Renderer* renderer, const WindowConfig& config, Log& log)
 Painter::~Painter() {
   worker_.reset();
   cache_.clear();
-  for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+  if (font_) TTF_CloseFont(font_);
   TTF_Quit();
 }
 
@@ -351,10 +351,17 @@ void Painter::fail(std::set<std::string>& failed, const std::string& name, const
 }
 
 TTF_Font* Painter::font(int pixelSize) {
-  if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(config_.fontPath.string().c_str(), pixelSize);
-  if (f) fonts_.emplace(pixelSize, f);
-  return f;
+  // One face serves every size: each open face holds its own copy of the font's tables.
+  if (!font_) {
+    font_ = TTF_OpenFont(config_.fontPath.string().c_str(), pixelSize);
+    fontSize_ = pixelSize;
+    return font_;
+  }
+  if (pixelSize != fontSize_) {
+    if (TTF_SetFontSize(font_, pixelSize) != 0) return nullptr;
+    fontSize_ = pixelSize;
+  }
+  return font_;
 }
 
 const CachedTexture* Painter::pictureTexture(const std::string& picture, int w, int h) {

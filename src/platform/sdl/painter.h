@@ -157,7 +157,9 @@ class Painter {
   Log& log_;
   int maxTexture_ = 4096;
   TextureCache cache_;
-  std::map<int, TTF_Font*> fonts_;
+  // The game's face, at the pixel size last asked for.
+  TTF_Font* font_ = nullptr;
+  int fontSize_ = 0;
   std::set<std::string> failedPictures_;
   std::set<std::string> failedTexts_;
   RenderStats stats_;
