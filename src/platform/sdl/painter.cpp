@@ -289,8 +289,14 @@ const CachedTexture* Painter::adopt(TextureKey key, SDL_Surface* surface, std::s
     SDL_FreeSurface(surface);
     return nullptr;
   }
-  // Room is made first, so that the new texture never joins the evicted ones over the budget.
+  // Room is made first, so that the new texture never joins the evicted ones over the budget,
+  // and what the evicted ones freed goes back to the system before the new one is made: freed
+  // blocks the C library keeps would otherwise count twice until the worker rests.
   cache_.makeRoom(key, static_cast<std::size_t>(w) * h * 4, how == Adopt::Ahead);
+  if (cache_.evictions() != evictionsTrimmed_) {
+    evictionsTrimmed_ = cache_.evictions();
+    returnFreedMemory();
+  }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   const bool opaque = isOpaque(surface);
   if (keepOnDisk && texture) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/sdl/heap.h"
 #include "platform/sdl/names.h"
 #include "platform/sdl/picture_disk_cache.h"
 
@@ -214,6 +215,9 @@ void SvgWorker::run() {
     lock.unlock();
     PictureResult result{job, nullptr, {}};
     result.surface = loadPicture(artDir_, disk_, job, result.error, &result.rasterised);
+    // What the SVG's parse and rasterisation freed goes back to the system now, not when the
+    // main thread next evicts: kept, it would sit beside the textures made after it.
+    if (result.rasterised) returnFreedMemory();
     lock.lock();
     finished_.push_back(std::move(result));
     running_.reset();
