@@ -12,6 +12,8 @@
 
 namespace fv::sdl {
 
+static_assert(kTextureFormat == SDL_PIXELFORMAT_ABGR8888);
+
 SDL_Surface* rasterisePicture(const std::filesystem::path& artDir, const std::string& name,
                               int width, int height, std::string& error) {
   if (!nameStaysBelowFolder(name)) {
@@ -37,6 +39,17 @@ SDL_Surface* rasterisePicture(const std::filesystem::path& artDir, const std::st
     error = "picture " + quoteForLog(name) + " is not a drawable SVG: " + IMG_GetError();
     if (loaded) SDL_FreeSurface(loaded);
     return nullptr;
+  }
+  if (loaded->format->format != kTextureFormat) {
+    // Here, on the thread that rasterised it, never in a frame.
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, kTextureFormat, 0);
+    SDL_FreeSurface(loaded);
+    if (!converted) {
+      error = "picture " + quoteForLog(name) +
+              " cannot be converted to the textures' pixel format: " + SDL_GetError();
+      return nullptr;
+    }
+    loaded = converted;
   }
   return loaded;
 }

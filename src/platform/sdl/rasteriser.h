@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -14,9 +15,15 @@ struct SDL_Surface;
 
 namespace fv::sdl {
 
+// The one pixel format of every surface that becomes a texture (pictures, stand-ins and text):
+// RGBA bytes in memory, as the SVG reader writes them. The software GL driver compiles a
+// program for each texture format it draws, so a second format would cost a second set of
+// programs and their memory, and the first draw of each.
+inline constexpr std::uint32_t kTextureFormat = 0x16762004u;  // SDL_PIXELFORMAT_ABGR8888
+
 // Rasterises the SVG picture `name` below `artDir` to fit width x height pixels (the reader
-// keeps the picture's aspect). Returns an RGBA surface the caller frees, or null with `error`
-// naming the picture and the reason.
+// keeps the picture's aspect). Returns a surface in kTextureFormat the caller frees, or null
+// with `error` naming the picture and the reason.
 SDL_Surface* rasterisePicture(const std::filesystem::path& artDir, const std::string& name,
                               int width, int height, std::string& error);
 
