@@ -444,6 +444,37 @@ TEST_F(PainterTest, AtMostOnePictureBecomesATexturePerTick) {
   }
 }
 
+// The next picture never starts while the last one taken is still a surface on its way to
+// becoming a texture, whichever way it was taken.
+TEST_F(RenderTest, TheWorkerStartsTheNextPictureOnlyOnceTheLastTakenIsHandedOver) {
+  SvgWorker worker(art_.path(), false);
+  const PictureJob circle{"circle.svg", 40, 40};
+  const PictureJob square{"items/square.svg", 20, 20};
+  const PictureJob bar{"bar.svg", 40, 4};
+  worker.request({circle, square, bar});
+  worker.step();
+  auto first = worker.takeFinished();
+  ASSERT_TRUE(first && first->surface);
+  worker.step();
+  EXPECT_FALSE(worker.takeFinished()) << "started beside a surface not handed over";
+  SDL_FreeSurface(first->surface);
+  worker.handedOver();
+  worker.step();
+  auto second = worker.takeIfFinished(square);
+  ASSERT_TRUE(second && second->surface);
+  worker.step();
+  EXPECT_FALSE(worker.takeIfFinished(bar));
+  SDL_FreeSurface(second->surface);
+  worker.handedOver();
+  worker.step();
+  auto third = worker.takeFinished();
+  ASSERT_TRUE(third && third->surface);
+  EXPECT_EQ(third->job, bar);
+  SDL_FreeSurface(third->surface);
+  worker.handedOver();
+  EXPECT_FALSE(worker.busy());
+}
+
 TEST_F(PainterTest, PrefetchTakesTheLikeliestPicturesAsFarAsTheBudgetHolds) {
   // Room for the circle and the square beside the frame's bar, not for the next one.
   config_.textureBudgetBytes = (200 * 200 + 80 * 80 + 200 * 20) * 4;

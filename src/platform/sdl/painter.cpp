@@ -253,6 +253,7 @@ bool Painter::tick() {
         fail(failedPictures_, result->job.picture, error);
       }
     }
+    worker_->handedOver();
   }
   const bool busy = worker_->busy();
   // Once the worker rests, what eviction freed goes back to the system.
@@ -388,11 +389,9 @@ const CachedTexture* Painter::pictureTexture(const std::string& picture, int w, 
     // earlier start, or else a stand-in now and the sharp picture soon.
     if (auto finished = worker_->takeIfFinished(job)) {
       std::erase(sharpening_, job);
-      if (!finished->surface) {
-        fail(failedPictures_, picture, finished->error);
-        return nullptr;
-      }
-      const CachedTexture* tex = adopt(std::move(key), finished->surface, finished->error);
+      const CachedTexture* tex =
+          finished->surface ? adopt(std::move(key), finished->surface, finished->error) : nullptr;
+      worker_->handedOver();
       if (!tex) fail(failedPictures_, picture, finished->error);
       return tex;
     }
@@ -405,14 +404,13 @@ const CachedTexture* Painter::pictureTexture(const std::string& picture, int w, 
     result.surface = loadPicture(config_.artDir, disk_.get(), job, result.error, &rasterised);
   }
   ++stats_.rasterisedSync;
-  if (!result.surface) {
-    fail(failedPictures_, picture, result.error);
-    return nullptr;
-  }
   // A picture the frame had to wait for is kept on disk (by the worker, after the frame), so
   // that the next start need not wait for it.
-  const CachedTexture* tex =
-      adopt(std::move(key), result.surface, result.error, Adopt::Now, rasterised ? &job : nullptr);
+  const CachedTexture* tex = result.surface ? adopt(std::move(key), result.surface, result.error,
+                                                    Adopt::Now, rasterised ? &job : nullptr)
+                                            : nullptr;
+  // A result claimed from the worker is a texture now (or nothing): it may start the next one.
+  worker_->handedOver();
   if (!tex) fail(failedPictures_, picture, result.error);
   return tex;
 }

@@ -53,7 +53,9 @@ SDL_Surface* loadPicture(const std::filesystem::path& artDir, PictureDiskCache* 
 
 // Rasterises pictures ahead of need, in the order asked, on a thread of its own. Only surfaces
 // cross threads; the main thread turns them into textures. At most one finished picture waits
-// to be taken, so that surfaces never pile up in memory while the main thread is busy.
+// to be taken, so that surfaces never pile up in memory while the main thread is busy, and the
+// next picture starts only once the main thread says the last one taken is a texture and its
+// surface gone (handedOver), so that the picture being made never sits beside it.
 //
 // Without a thread (where the host has none), nothing runs until step() is called.
 class SvgWorker {
@@ -80,6 +82,9 @@ class SvgWorker {
   void keep(const PictureJob& job, SDL_Surface* surface);
   // The oldest finished result, if there is one.
   std::optional<PictureResult> takeFinished();
+  // The surface of the result last taken (by takeFinished, takeIfFinished or claim) is a
+  // texture or freed: the next picture may start.
+  void handedOver();
   // Whether anything is queued, running or finished and not yet taken.
   bool busy() const;
   // Waits until a result is finished or nothing is queued or running; false if timeoutMs
@@ -94,8 +99,9 @@ class SvgWorker {
   void run();
   // Whether the worker may start the next job.
   bool canStart() const;
-  // Takes the job's finished result, if there is one, and lets the lock go.
-  std::optional<PictureResult> take(std::unique_lock<std::mutex>& lock, const PictureJob& job);
+  // Takes the job's finished result, if there is one; the next job waits for handedOver().
+  // Called with the lock held.
+  std::optional<PictureResult> take(const PictureJob& job);
   // Writes the surfaces waiting for the disk cache; called and returns with the lock held.
   void keepWaiting(std::unique_lock<std::mutex>& lock);
 
@@ -109,6 +115,8 @@ class SvgWorker {
   std::deque<PictureResult> toKeep_;
   std::optional<PictureJob> running_;
   std::vector<PictureResult> finished_;
+  // A result was taken and its surface is not handed over yet.
+  bool handing_ = false;
   bool stopping_ = false;
   std::thread thread_;
 };
