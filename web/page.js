@@ -54,9 +54,11 @@ function showStorageNotice() {
   box.addEventListener('pointerdown', () => { box.hidden = true; }, {once: true});
 }
 
-// The game uses worker threads, which need SharedArrayBuffer and so a cross-origin-isolated
-// page. A plain static host sends no such headers: the service worker adds them, after which
-// the page loads once more, isolated.
+// Whether this build has worker threads (written in when the site is made). A build with them
+// needs SharedArrayBuffer and so a cross-origin-isolated page. A plain static host sends no
+// such headers: the service worker adds them, after which the page loads once more, isolated.
+const THREADS = @THREADS@;
+
 async function ensureIsolated() {
   if (self.crossOriginIsolated) return true;
   if (!('serviceWorker' in navigator)) return false;
@@ -183,14 +185,19 @@ function hookBrowser() {
 }
 
 async function main() {
-  if (!await ensureIsolated()) { showError(say('isolation')); return; }
-  sessionStorage.removeItem('fv-isolating');
+  if (THREADS) {
+    if (!await ensureIsolated()) { showError(say('isolation')); return; }
+    sessionStorage.removeItem('fv-isolating');
+  } else if ('serviceWorker' in navigator) {
+    // Offline play and installing to the home screen; the game starts without waiting for it.
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
   let wasm, data, scripts = [];
   try {
     [wasm, data] = await Promise.all([
       fetchFile('frostvale.wasm').then((r) => r.arrayBuffer()),
       fetchFile('frostvale.data').then((r) => r.arrayBuffer()),
-      fetchFile('frostvale.worker.js'),
+      THREADS ? fetchFile('frostvale.worker.js') : null,
     ]);
     if (scriptName) await fetchScripts(scriptName, scripts);
   } catch (e) {

@@ -69,6 +69,8 @@ class WebGame {
     for (const auto& e : events) handle(e);
     ads_.setReachable(device_.internetReachable());
     ads_.setPixelsPerUnit(window_->letterbox().scale);
+    // Without threads the adverts' answers and events are raised here, between frames.
+    ads_.pump();
     // An interstitial covers the game, which waits for it, silent, as on a phone.
     bool adShown = ads_.interstitialShown();
     if (adShown != adWasShown_) {
@@ -95,7 +97,7 @@ class WebGame {
     syncSaves();
     // Anything moving runs at the display's pace; a still screen wakes for the next routine,
     // and at least four times a second to follow the adverts' worker.
-    if (engine.busy() || changed || redraw_ || quietFrames_ < 30) return 0;
+    if (engine.busy() || changed || redraw_ || quietFrames_ < 30 || ads_.jobsWaiting()) return 0;
     if (picturesComing) return 8;
     double wake = engine.nextWake();
     if (wake >= 0) return std::clamp(static_cast<int>((wake - engine.time()) * 1000.0), 1, 250);
@@ -279,6 +281,10 @@ int runWeb(const Options& options, const SessionPaths& paths, Log& log) {
   sdl::WindowConfig config;
   config.artDir = paths.content / "art";
   config.fontPath = gameFontPath();
+#ifndef __EMSCRIPTEN_PTHREADS__
+  // Without threads the frame loop rasterises the pictures ahead, one a turn.
+  config.workerThread = false;
+#endif
   std::string error;
   auto window = sdl::Window::open(config, log, error);
   if (!window) {
