@@ -51,8 +51,10 @@ class WebGame {
         window_(std::move(window)),
         audio_(std::move(audio)),
         device_(log, options.japanese, options.offline),
-        ads_(paths.content, device_.languageIsJapanese()),
-        session_(paths, log, *audio_, device_, clock_, &ads_) {
+        ads_(paths_.content, device_.languageIsJapanese()),
+        // The session keeps the game's own copy of the paths: runWeb's arguments are gone once
+        // main() returns and the page goes on calling frames.
+        session_(paths_, log, *audio_, device_, clock_, &ads_) {
     ads_.setReachable(device_.internetReachable());
     savedStamp_ = folderStamp(paths_.saveDir);
   }
