@@ -55,7 +55,11 @@ def main(build, host_build, site):
         digest.update(name.encode() + b"\0" + (site / name).read_bytes())
     build_id = digest.hexdigest()[:16]
     sw = (web / "sw.js").read_text()
-    sw = sw.replace("@BUILD@", build_id).replace("@FILES@", json.dumps(["./"] + files))
+    # Each file's SHA-256, so that the worker can take the copies the page has just fetched
+    # instead of downloading them a second time.
+    hashes = {name: hashlib.sha256((site / name).read_bytes()).hexdigest() for name in files}
+    sw = (sw.replace("@BUILD@", build_id).replace("@FILES@", json.dumps(["./"] + files))
+          .replace("@HASHES@", json.dumps(hashes)))
     (site / "sw.js").write_text(sw)
     for p in sorted(site.iterdir()):
         with open(p, "rb") as src, gzip.open(str(p) + ".gz", "wb", compresslevel=9) as dst:
