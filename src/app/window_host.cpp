@@ -195,6 +195,17 @@ int runWindow(const Options& options, const SessionPaths& paths, Log& log) {
   config.fontPath = gameFontPath();
   config.width = options.windowWidth;
   config.height = options.windowHeight;
+  // For measuring the memory against the taps: how many screens' worth of textures to keep.
+  if (const char* screens = std::getenv("FV_BUDGET_SCREENS")) {
+    char* end = nullptr;
+    const float value = std::strtof(screens, &end);
+    if (end != screens && *end == '\0' && std::isfinite(value) && value >= 1.0f && value <= 64.0f) {
+      config.budgetScreens = value;
+    } else {
+      std::cerr << "frostvale: FV_BUDGET_SCREENS must be a number from 1 to 64, not \"" << screens
+                << "\"; keeping " << config.budgetScreens << "\n";
+    }
+  }
   if (auto cache = playerCacheFolder(); !cache.empty()) config.pictureCacheDir = cache / "pictures";
   std::string error;
   auto window = sdl::Window::open(config, log, error);

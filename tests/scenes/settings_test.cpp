@@ -84,8 +84,14 @@ TEST_F(SettingsFiles, TheAdvertSettingsComeFromTheirKeys) {
   EXPECT_EQ(a.appId, "app");
   EXPECT_EQ(a.interstitialUnitId, "i");
   EXPECT_EQ(a.bannerUnitId, "b");
-  EXPECT_EQ(a.testDeviceSimulator, "SIM");
-  EXPECT_EQ(a.testDeviceId, "0123456789abcdef0123456789ABCDEF");
+  // A release build sends no test devices with its requests; a test build sends them.
+  if (Settings::kTestBuild) {
+    EXPECT_EQ(a.testDeviceSimulator, "SIM");
+    EXPECT_EQ(a.testDeviceId, "0123456789abcdef0123456789ABCDEF");
+  } else {
+    EXPECT_EQ(a.testDeviceSimulator, "");
+    EXPECT_EQ(a.testDeviceId, "");
+  }
 }
 
 // A link the player's file gives is taken only when it is plain https to a host: no other

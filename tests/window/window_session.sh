@@ -15,15 +15,29 @@ open_game_window() {
   export DISPLAY=:$number SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
   # Desktop libraries (the GL driver, D-Bus) keep memory until exit; that is not the game's leak.
   export ASAN_OPTIONS=detect_leaks=0
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  local ready=
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && { ready=1; break; }; sleep 0.1; done
+  [[ -n $ready ]] || { echo "the virtual screen :$number never answered"; cat "$work/xvfb.log"; exit 1; }
 
-  "$bin" --save-dir "$work/save" "$@" >"$work/game.log" 2>&1 &
-  game=$!
+  # On a loaded machine a new client is now and then refused by a virtual screen that has
+  # just started; the game then says it cannot open its window and exits. Such a start is
+  # tried again, twice at most.
   win=
-  for _ in $(seq 100); do
-    win=$(timeout 2 xdotool search --onlyvisible --name Frostvale 2>/dev/null | head -1 || true)
+  local attempt
+  for attempt in 1 2 3; do
+    "$bin" --save-dir "$work/save" "$@" >"$work/game.log" 2>&1 &
+    game=$!
+    for _ in $(seq 100); do
+      win=$(timeout 2 xdotool search --onlyvisible --name Frostvale 2>/dev/null | head -1 || true)
+      [[ -n $win ]] && break
+      kill -0 "$game" 2>/dev/null || break
+      sleep 0.1
+    done
     [[ -n $win ]] && break
-    sleep 0.1
+    kill -0 "$game" 2>/dev/null && break  # running, but no window: that is the game's fault
+    grep -q "cannot open the window" "$work/game.log" || break
+    echo "attempt $attempt: $(cat "$work/game.log")"
+    sleep 1
   done
   [[ -n $win ]] || { echo "no game window appeared"; cat "$work/game.log"; exit 1; }
   sleep 1

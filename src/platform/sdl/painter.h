@@ -28,9 +28,11 @@ struct WindowConfig {
   std::filesystem::path artDir;
   std::filesystem::path fontPath;
   // The textures kept, in bytes; 0: `budgetScreens` screens' worth of the target's pixels, but
-  // no less than `minimumBudgetBytes`, so that a small screen still keeps its neighbours.
+  // no less than `minimumBudgetBytes`, so that a small screen still keeps its neighbours. Six
+  // screens hold the current view and most views one move away at phone size; fewer leave most
+  // first visits waiting for their pictures (the figures are in BENCHMARKS.md).
   std::size_t textureBudgetBytes = 0;
-  float budgetScreens = 3.0f;
+  float budgetScreens = 6.0f;
   std::size_t minimumBudgetBytes = 8u << 20;
   // Rasterised pictures kept between runs (empty: none), within this many bytes.
   std::filesystem::path pictureCacheDir;
