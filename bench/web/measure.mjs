@@ -126,26 +126,30 @@ async function oneRun(site) {
     // A still title: some seconds more to settle (the service worker's caching; FV_SETTLE_S,
     // default 15), then 10 s.
     await sleep(1000 * Number(process.env.FV_SETTLE_S || 15));
+    // First 10 s with nothing of the measuring in the page (the DevTools metrics cost the
+    // renderer more than the still page does): the processes' CPU and the frames presented.
     const pid = browser.process().pid;
+    const framesA = await page.evaluate(() => fv.frames);
+    const a = cpuByType(pid);
+    await sleep(10000);
+    const b = cpuByType(pid);
+    r.stillFrames = await page.evaluate(() => fv.frames) - framesA;
+    r.stillRenderer = ((b.renderer || 0) - (a.renderer || 0)) / 10;
+    r.stillGpu = ((b['gpu-process'] || 0) - (a['gpu-process'] || 0)) / 10;
+    // Then 10 s more with the page's task time and the game's own frames counted: how often the
+    // page wakes the game on the still screen, and for how long.
     const cdp = await page.createCDPSession();
     await cdp.send('Performance.enable');
     const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((x) => x.name === 'TaskDuration').value;
     const busyA = await busy();
-    // The game's own frames on the still screen: how often the page wakes it, and for how long.
     await page.evaluate(() => { const f = Module._fv_web_frame; window.fvStill = {calls: 0, ms: 0};
       Module._fv_web_frame = () => { const t = performance.now(); const w = f(); fvStill.ms += performance.now() - t; fvStill.calls++; return w; }; });
-    const a = cpuByType(pid);
-    const framesA = await page.evaluate(() => fv.frames);
     await sleep(10000);
-    const b = cpuByType(pid);
     r.stillMainThread = (await busy() - busyA) / 10;
     const still = await page.evaluate(() => fvStill);
     r.stillWakes = still.calls / 10;
     r.stillGameCpu = still.ms / 1000 / 10;
-    const framesB = await page.evaluate(() => fv.frames);
-    r.stillFrames = framesB - framesA;
-    r.stillRenderer = ((b.renderer || 0) - (a.renderer || 0)) / 10;
-    r.stillGpu = ((b['gpu-process'] || 0) - (a['gpu-process'] || 0)) / 10;
+    await cdp.detach();
 
     // Taps: New Game, the interstitial closed, the opening and the how-to board, then the right
     // arrow round the hall's four walls twice (new views, then visited ones).
@@ -190,6 +194,45 @@ async function oneRun(site) {
     counter.server.kill();
   }
   return r;
+}
+
+// The browser's own floor: a page with a canvas of the phone's size and nothing else, measured
+// as the still title is, so that the title's figures can be read against it.
+async function baselineRun() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'fv-blank-'));
+  fs.writeFileSync(path.join(dir, 'index.html'),
+    '<!doctype html><meta name="viewport" content="width=device-width"><canvas width="1170" height="2532" style="width:100vw"></canvas>');
+  const counter = await serve(dir);
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.emulate(phone);
+    await page.goto(counter.url);
+    await sleep(5000);
+    const pid = browser.process().pid;
+    const a = cpuByType(pid);
+    await sleep(10000);
+    const b = cpuByType(pid);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Performance.enable');
+    const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((x) => x.name === 'TaskDuration').value;
+    const busyA = await busy();
+    await sleep(10000);
+    return {renderer: ((b.renderer || 0) - (a.renderer || 0)) / 10, gpu: ((b['gpu-process'] || 0) - (a['gpu-process'] || 0)) / 10,
+            mainThread: (await busy() - busyA) / 10};
+  } finally {
+    await browser.close();
+    counter.server.kill();
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+}
+
+{
+  const all = [];
+  for (let i = 0; i < runs; i++) all.push(await baselineRun());
+  const m = (k) => median(all.map((r) => r[k]));
+  console.log(`\na blank page with a phone-sized canvas (${runs} runs, medians): still for 10 s, renderer process ` +
+              `${m('renderer').toFixed(3)} s/s, GPU process ${m('gpu').toFixed(3)} s/s, main thread busy ${m('mainThread').toFixed(4)} s/s`);
 }
 
 for (const site of sites) {

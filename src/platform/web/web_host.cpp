@@ -22,6 +22,8 @@
 #include "platform/sdl/window.h"
 #include "platform/web/web_device.h"
 
+#include <SDL_mixer.h>
+
 namespace fv {
 
 namespace {
@@ -81,6 +83,7 @@ class WebGame {
     }
     std::uint64_t before = engine.revision();
     if (!adShown) engine.frame();
+    followSound();
     bool changed = engine.revision() != before;
     quietFrames_ = changed ? 0 : quietFrames_ + 1;
     if (redraw_ || engine.revision() != drawn_ || ads_.revision() != adsDrawn_) {
@@ -243,6 +246,32 @@ class WebGame {
 
   void setPaused(bool paused) { audio_->setPaused(paused); }
 
+  // A page that plays nothing lets the browser's sound device rest: once every channel has
+  // been silent for two seconds the audio context is suspended, so that neither the browser's
+  // audio thread nor the mixer's callback runs on a still screen, and the next sound resumes it.
+  // Only a context that the page suspended itself is resumed: before the player's first tap the
+  // browser keeps it suspended, and the game leaves that to the browser.
+  void followSound() {
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) return;
+    const bool playing = Mix_Playing(-1) > 0 || Mix_PlayingMusic() != 0;
+    const double now = session_.engine().time();
+    if (playing) {
+      lastSound_ = now;
+      if (soundResting_) {
+        soundResting_ = false;
+        EM_ASM({ const a = Module.SDL2 && Module.SDL2.audioContext; if (a && a.state === 'suspended') a.resume(); });
+      }
+    } else if (!soundResting_ && now - lastSound_ >= 2.0) {
+      soundResting_ = EM_ASM_INT({
+        const a = Module.SDL2 && Module.SDL2.audioContext;
+        if (!a || a.state !== 'running') return 0;
+        a.suspend();
+        return 1;
+      }) != 0;
+      if (!soundResting_) lastSound_ = now;
+    }
+  }
+
   void printNewLogLines() {
     for (const auto& line : log_.linesFrom(logPrinted_)) {
       std::fprintf(stderr, "%s\n", line.c_str());
@@ -260,6 +289,8 @@ class WebGame {
   HouseAdSdk ads_;
   Session session_;
   std::uint64_t drawn_ = 0;
+  bool soundResting_ = false;
+  double lastSound_ = 0;
   std::uint64_t adsDrawn_ = 0;
   bool adWasShown_ = false;
   bool hidden_ = false;
