@@ -124,6 +124,28 @@ SDL_Surface* rasteriseTitle(const TitlePicture& p, benchmark::State& state) {
   return s;
 }
 
+// The game's heaviest full-screen views at 1080 x 1920 divided by the argument in each
+// direction: 1 is the sharp picture, 2 a quarter of its pixels, 4 a sixteenth.
+void BM_RasteriseViewsReduced(benchmark::State& state) {
+  const int divisor = static_cast<int>(state.range(0));
+  const char* views[] = {"title/title_bg.svg", "bedroom/bedroom.svg", "ground/roomsink_bg.svg"};
+  for (auto _ : state) {
+    for (const char* view : views) {
+      std::string error;
+      SDL_Surface* s =
+          fv::sdl::rasterisePicture(kGameArt, view, 1080 / divisor, 1920 / divisor, error);
+      if (!s) {
+        state.SkipWithError(error.c_str());
+        return;
+      }
+      benchmark::DoNotOptimize(s->pixels);
+      SDL_FreeSurface(s);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 3);
+}
+BENCHMARK(BM_RasteriseViewsReduced)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+
 // One after the other on the thread that draws: what a first start does.
 void BM_TitleRasterised(benchmark::State& state) {
   for (auto _ : state) {

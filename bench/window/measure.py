@@ -282,6 +282,20 @@ class Run:
             and (scene is None or e.split()[-1] == scene)
         ]
 
+    def soft_frames(self, tap, frame):
+        """For a tap whose frame drew stand-ins: ms from the tap to the first frame with every
+        picture sharp, or inf when the walk moved on first; None when the frame was sharp."""
+        if not tap or not frame:
+            return None
+        ev = self.events()
+        if not any(tap[1] <= ms <= frame[1] and e.startswith("stand-ins ") for _, ms, e in ev):
+            return None
+        sharp = next((ms for _, ms, e in ev if ms > frame[1] and e == "sharpened, 0 to come"),
+                     None)
+        later = sharp is not None and next((ms for _, ms, e in ev if ms >= sharp
+                                            and e.startswith("frame ")), None)
+        return later - tap[1] if later else math.inf
+
     def inside_ms(self):
         """The program's own clock now, from the two stamps of its first line."""
         ev = self.events()
@@ -302,6 +316,32 @@ class Run:
                 if line.startswith(key + ":"):
                     return int(line.split()[1])
         return None
+
+    def memory_map(self):
+        """Resident kB by what is mapped (a file's name, [heap], or an anonymous mapping
+        labelled by its size), from /proc/PID/smaps; None once the process is gone."""
+        groups = {}
+        try:
+            with open(f"/proc/{self.proc.pid}/smaps", encoding="utf-8", errors="replace") as f:
+                name, size = None, 0
+                for line in f:
+                    head = line.split(None, 5)
+                    if re.match(r"^[0-9a-f]+-[0-9a-f]+ ", line):
+                        lo, hi = (int(v, 16) for v in head[0].split("-"))
+                        size = (hi - lo) // 1024
+                        name = head[5].strip() if len(head) > 5 else ""
+                    elif head and head[0] == "Rss:" and int(head[1]):
+                        if not name:
+                            # Anonymous: grouped by size, so that thread stacks, the heap's
+                            # arenas and large blocks of one size show as one line each.
+                            label = f"anonymous, {size // 1024} MiB mappings" if size >= 1024 \
+                                else "anonymous, under 1 MiB"
+                        else:
+                            label = os.path.basename(name) if name.startswith("/") else name
+                        groups[label] = groups.get(label, 0) + int(head[1])
+        except OSError:
+            return None
+        return groups
 
     def find_window(self, title, timeout=10):
         end = time.monotonic() + timeout
@@ -361,6 +401,9 @@ class Bench:
         self.main = load_scene(os.path.join(args.source, "content"), "FROSTVALE")
         self.rows = []
         self.notes = []
+        # With --smaps: (RSS kB, view, memory map) at the highest RSS any walk reached.
+        self.smaps_peak = (0, None, None)
+        self.minimal_map = None
 
     def game(self, save, *extra, cache=None):
         """The game at the measured size; its picture cache in `cache` (default: a fresh,
@@ -368,10 +411,34 @@ class Bench:
         if cache is None:
             cache = tempfile.mkdtemp(dir=self.tmp, prefix="cache-")
         return Run([self.a.game, "--save-dir", save, "--window", self.a.window, *extra],
-                   self.a.display, {"XDG_CACHE_HOME": cache})
+                   self.a.display, {"XDG_CACHE_HOME": cache, **self.driver_env()})
 
     def minimal(self, *extra):
-        return Run([self.a.minimal, "--window", self.a.window, *extra], self.a.display)
+        return Run([self.a.minimal, "--window", self.a.window, *extra], self.a.display,
+                   self.driver_env())
+
+    def driver_env(self):
+        """Mesa keeps the shaders it compiled below XDG_CACHE_HOME unless told otherwise, so a
+        fresh picture cache would also make the driver compile every shader again (tens of ms
+        each under llvmpipe), which a player's machine does once, not at every start. Both
+        programs share one shader folder, as every program on a machine does, unless
+        --cold-driver asks for an empty one per run."""
+        if self.a.cold_driver:
+            return {"MESA_SHADER_CACHE_DIR": tempfile.mkdtemp(dir=self.tmp, prefix="shaders-")}
+        return {"MESA_SHADER_CACHE_DIR": self.a.driver_cache}
+
+    def warm_driver(self):
+        """Lets the driver compile what the title and a room draw before anything is measured,
+        so that the first measured run does not pay for it alone."""
+        if self.a.cold_driver:
+            return
+        for args in ((), ("--scene", "FROSTVALE")):
+            run = self.game(self.save("warm-driver", "Room1"), *args)
+            try:
+                run.wait_for(is_frame(), 20)
+                time.sleep(1.5)
+            finally:
+                run.stop()
 
     def save(self, name, view=None, extra=None):
         folder = os.path.join(self.tmp, name)
@@ -406,7 +473,7 @@ class Bench:
 
     # (a) start to window, (b) start to the first title frame, (c) a still title screen.
     def startup_and_still(self):
-        keys = ("win", "win_in", "frame", "frame_in", "frames", "cpu", "warm", "warm_in")
+        keys = ("win", "win_in", "frame", "frame_in", "frames", "cpu", "warm", "warm_in", "sharp")
         acc = {who: {k: [] for k in keys} for who in ("game", "minimal", "warm")}
         warm_cache = os.path.join(self.tmp, "warm-cache")
         os.makedirs(warm_cache, exist_ok=True)
@@ -442,6 +509,9 @@ class Bench:
                     got["win_in"].append(win[1])
                     got["frame"].append(frame[0] * 1000)
                     got["frame_in"].append(frame[1])
+                    if who == "game":
+                        time.sleep(0.5)
+                        got["sharp"].append(run.soft_frames((0, 0.0, ""), frame))
                     time.sleep(self.a.settle)
                     frames, cpu = self.still(run, self.a.still)
                     got["frames"].append(frames)
@@ -458,6 +528,10 @@ class Bench:
                  median(m["frame"]), "ms")
         self.row("(b) start to first title frame (own clock)", median(g["frame_in"]),
                  median(m["frame_in"]), "ms")
+        if any(v is not None for v in g["sharp"]):
+            self.row("(b) start to the title's frame with every picture sharp (own clock)",
+                     median([v if v is not None else f for v, f in zip(g["sharp"], g["frame_in"])]),
+                     None, "ms")
         self.row("(b) start to first title frame, later start (outside)", median(g["warm"]),
                  None, "ms")
         self.row("(b) start to first title frame, later start (own clock)",
@@ -497,7 +571,8 @@ class Bench:
     # (d) the loading bar after the start button, and the main scene after it.
     def loading_bar(self):
         start = button_calling(self.title, ".PushStartButton").canvas_point()
-        keys = ("changed", "fps", "fastest", "moving", "moving_ms", "after", "first_work")
+        keys = ("changed", "fps", "fastest", "moving", "moving_ms", "after", "first_work",
+                "sharp")
         got = {k: [] for k in keys}
         for i in range(self.a.runs):
             # Offline, so that no interstitial advert waits for a tap at the end of the bar.
@@ -520,6 +595,10 @@ class Bench:
                 gaps = [b - a for a, b in zip(bar, bar[1:])]
                 got["changed"].append(seconds * 1000)
                 got["first_work"].append(frame_work(scene[2]))
+                time.sleep(0.5)
+                # From the start of the loop's turn that drew it.
+                got["sharp"].append(run.soft_frames((0, scene[1] - frame_work(scene[2]), ""),
+                                                    scene))
                 got["fps"].append(len(bar) / seconds)
                 got["fastest"].append(min(gaps) if gaps else None)
                 # After it: the main scene draws until its opening settles, then nothing.
@@ -533,6 +612,9 @@ class Bench:
                  "ms")
         self.row("(d) main scene's first frame after the bar, work in the frame",
                  median(got["first_work"]), None, "ms")
+        if any(v is not None for v in got["sharp"]):
+            self.row("(d) main scene's first frame to its frame with every picture sharp",
+                     median([v or 0 for v in got["sharp"]]), None, "ms")
         self.row("(d) loading bar, frames per second", median(got["fps"]), None, "fps")
         self.row("(d) loading bar, shortest gap between frames", median(got["fastest"]), None,
                  "ms")
@@ -604,6 +686,8 @@ class Bench:
                 run.wait_for(is_frame(), 20)
                 time.sleep(self.a.settle)
                 mins.append(run.status_kb("VmHWM"))
+                if self.a.smaps:
+                    self.minimal_map = run.memory_map()
             finally:
                 run.stop()
         return median(mins)
@@ -688,10 +772,15 @@ class Bench:
                             reached.add(to)
                             seen.add(to)
                             time.sleep(gap)
+                            if self.a.smaps:
+                                rss = run.status_kb("VmRSS")
+                                if rss and rss > self.smaps_peak[0]:
+                                    self.smaps_peak = (rss, to, run.memory_map())
                             if series is not None:
                                 series.append({
                                     "view": to, "new": fresh,
                                     "tap_ms": frame[1] - tap[1] if frame else None,
+                                    "soft": run.soft_frames(tap, frame),
                                     "rss_kb": run.status_kb("VmRSS"),
                                     "hwm_kb": run.status_kb("VmHWM")})
                 time.sleep(self.a.settle)
@@ -726,14 +815,34 @@ class Bench:
                          "p50 / p90 / max", None, None,
                          f"{percentile(ms, 50):.1f} / {percentile(ms, 90):.1f} / "
                          f"{max(v for v in ms if v is not None):.1f} ms")
+                soft = [r["soft"] for r in series if r["new"] == pick and r["soft"] is not None]
+                if soft:
+                    done = [v for v in soft if v != math.inf]
+                    self.row(f"(g) {pace} walk, {label} first drawn from stand-ins: taps, "
+                             "tap to sharp p50 / max (moved on before sharp)", None, None,
+                             f"{len(soft)}: {percentile(done, 50) or 0:.1f} / "
+                             f"{max(done, default=0):.1f} ms ({len(soft) - len(done)})")
         if self.a.series:
             with open(self.a.series, "w", encoding="utf-8") as f:
-                f.write("pace,view,new,tap_ms,rss_mib,peak_mib\n")
+                f.write("pace,view,new,tap_ms,sharp_ms,rss_mib,peak_mib\n")
                 for r in rows:
                     tap = "" if r["tap_ms"] is None else f"{r['tap_ms']:.1f}"
-                    f.write(f"{r['pace']},{r['view']},{int(r['new'])},{tap},"
+                    sharp = "" if r["soft"] is None else f"{r['soft']:.1f}"
+                    f.write(f"{r['pace']},{r['view']},{int(r['new'])},{tap},{sharp},"
                             f"{r['rss_kb'] / 1024:.1f},{r['hwm_kb'] / 1024:.1f}\n")
             self.notes.append(f"walk: RSS after each view written to {self.a.series}")
+        rss, view, groups = self.smaps_peak
+        if self.a.smaps and groups:
+            with open(self.a.smaps, "w", encoding="utf-8") as f:
+                f.write(f"# resident kB by mapping at the walk's highest RSS, "
+                        f"{rss / 1024:.1f} MiB, on {view}\n")
+                mini = self.minimal_map or {}
+                f.write("# game kB, minimal program kB, mapping\n")
+                for label in sorted(set(groups) | set(mini),
+                                    key=lambda g: -max(groups.get(g, 0), mini.get(g, 0))):
+                    f.write(f"{groups.get(label, 0):9d} {mini.get(label, 0):9d} {label}\n")
+                f.write(f"{sum(groups.values()):9d} {sum(mini.values()):9d} total\n")
+            self.notes.append(f"walk: memory map at the highest RSS written to {self.a.smaps}")
 
     def table(self):
         def fmt(v, unit):
@@ -772,11 +881,22 @@ def main():
     p.add_argument("--only", default="abcdefg", help="which measurements, e.g. 'de'")
     p.add_argument("--window", default="450x800", help="the window size of both programs")
     p.add_argument("--series", help="a CSV file for the walk's memory after each view")
+    p.add_argument("--driver-cache", help="the folder Mesa keeps compiled shaders in, shared by "
+                   "every run (default: driver-shader-cache beside the game)")
+    p.add_argument("--cold-driver", action="store_true",
+                   help="give every run an empty shader folder: a machine's very first start")
+    p.add_argument("--smaps", help="a file for the walk's resident memory by mapping, taken "
+                   "after the view where RSS was highest")
     args = p.parse_args()
     if not args.display:
         raise SystemExit("no X display")
+    if not args.driver_cache:
+        args.driver_cache = os.path.join(os.path.dirname(os.path.abspath(args.game)),
+                                         "driver-shader-cache")
+    os.makedirs(args.driver_cache, exist_ok=True)
     bench = Bench(args)
     try:
+        bench.warm_driver()
         if set("abc") & set(args.only):
             bench.startup_and_still()
         if "c" in args.only:

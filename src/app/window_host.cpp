@@ -26,6 +26,10 @@ namespace fv {
 
 namespace {
 
+// What a stand-in is divided by each way (see WindowConfig::standInDivisor); chosen by the
+// figures in BENCHMARKS.md.
+constexpr int kStandInDivisor = 2;
+
 // With FV_TRACE set, the window loop writes timed lines ("trace: <ms> <event>") to the
 // console, so that scripts can measure start-up, frames and taps from outside.
 class Trace {
@@ -206,6 +210,21 @@ int runWindow(const Options& options, const SessionPaths& paths, Log& log) {
                 << "\"; keeping " << config.budgetScreens << "\n";
     }
   }
+  // A large picture not ready when its view is drawn shows from a quick rasterisation at half
+  // its size each way until the sharp one is ready, so that a tap never waits for a full-size
+  // rasterisation. A screenshot shows the sharp pictures. FV_STAND_IN sets the divisor for
+  // measuring (1: the frame waits for the sharp picture).
+  config.standInDivisor = options.screenshot ? 1 : kStandInDivisor;
+  if (const char* divisor = std::getenv("FV_STAND_IN"); divisor && !options.screenshot) {
+    char* end = nullptr;
+    const long value = std::strtol(divisor, &end, 10);
+    if (end != divisor && *end == '\0' && value >= 1 && value <= 16) {
+      config.standInDivisor = static_cast<int>(value);
+    } else {
+      std::cerr << "frostvale: FV_STAND_IN must be a whole number from 1 to 16, not \"" << divisor
+                << "\"; keeping " << config.standInDivisor << "\n";
+    }
+  }
   if (auto cache = playerCacheFolder(); !cache.empty()) config.pictureCacheDir = cache / "pictures";
   std::string error;
   auto window = sdl::Window::open(config, log, error);
@@ -334,10 +353,13 @@ int runWindow(const Options& options, const SessionPaths& paths, Log& log) {
       if (redraw || engine.revision() != drawn || ads.revision() != adsDrawn) {
         DrawList list = engine.drawList();
         ads.appendDrawItems(list);
-        const std::uint64_t waitedBefore = window->stats().rasterisedSync;
+        const sdl::RenderStats statsBefore = window->stats();
         window->draw(list);
-        if (std::uint64_t waited = window->stats().rasterisedSync - waitedBefore; waited > 0)
+        const sdl::RenderStats statsAfter = window->stats();
+        if (std::uint64_t waited = statsAfter.rasterisedSync - statsBefore.rasterisedSync; waited > 0)
           trace("rasterised " + std::to_string(waited) + " while the frame waited");
+        if (std::uint64_t soft = statsAfter.standIns - statsBefore.standIns; soft > 0)
+          trace("stand-ins " + std::to_string(soft));
         drawn = engine.revision();
         adsDrawn = ads.revision();
         redraw = false;
@@ -371,6 +393,10 @@ int runWindow(const Options& options, const SessionPaths& paths, Log& log) {
         }
       }
       picturesComing = window->tick();
+      if (window->takeSharpened()) {
+        redraw = true;
+        trace("sharpened, " + std::to_string(window->stats().standInsWaiting) + " to come");
+      }
       if (!screenshotDone && window->framesPresented() > 0) {
         if (!window->screenshot(*options.screenshot, error)) {
           std::cerr << "frostvale: " << error << "\n";

@@ -170,6 +170,40 @@ TEST_F(MixerAudioTest, ClipsAreDecodedOnFirstUseAndLetGoWhenTheSceneHasNoUseForT
   EXPECT_EQ(audio_->decodedClips(), 1u);
 }
 
+TEST_F(MixerAudioTest, ALongLoopStreamsFromItsFileOneAtATimeAndPausesAndStopsLikeAnyLoop) {
+  sounds_.write("long.wav", toneWav(30));  // 1.3 MB
+  audio_->startLoop(1, "long.wav");
+  EXPECT_TRUE(audio_->streaming(1));
+  EXPECT_EQ(audio_->loopChannel(1), -1);
+  EXPECT_EQ(audio_->decodedClips(), 0u);
+  EXPECT_TRUE(Mix_PlayingMusic());
+
+  // A second long loop while one streams is decoded onto a channel; short clips always are.
+  audio_->startLoop(2, "long.wav");
+  EXPECT_FALSE(audio_->streaming(2));
+  EXPECT_GE(audio_->loopChannel(2), 0);
+  EXPECT_EQ(audio_->decodedClips(), 1u);
+
+  audio_->setPaused(true);
+  EXPECT_TRUE(Mix_PausedMusic());
+  audio_->setPaused(false);
+  EXPECT_FALSE(Mix_PausedMusic());
+
+  // Another clip on the streaming loop replaces the stream, and a long one can stream again.
+  audio_->startLoop(1, "tune.wav");
+  EXPECT_FALSE(audio_->streaming(1));
+  EXPECT_FALSE(Mix_PlayingMusic());
+  EXPECT_GE(audio_->loopChannel(1), 0);
+  EXPECT_NE(audio_->loopChannel(1), audio_->loopChannel(2));
+  audio_->stopLoop(2);
+  audio_->startLoop(2, "long.wav");
+  EXPECT_TRUE(audio_->streaming(2));
+  audio_->stopLoop(2);
+  EXPECT_FALSE(Mix_PlayingMusic());
+  EXPECT_FALSE(audio_->streaming(2));
+  EXPECT_GE(audio_->loopChannel(1), 0);
+}
+
 TEST(MixerAudioOpen, FailsWithOneLineWhenThereIsNoDeviceOrNoFolder) {
   test::TempDir sounds;
   {

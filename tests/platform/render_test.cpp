@@ -299,10 +299,105 @@ class PainterTest : public RenderTest {
     return *painter_;
   }
 
+  // The target's colour at a pixel, once what was painted has reached it.
+  Rgb pixel(int x, int y) {
+    SDL_RenderFlush(renderer_);
+    const auto* row = static_cast<const Uint8*>(target_->pixels) + y * target_->pitch;
+    Uint8 r = 0;
+    Uint8 g = 0;
+    Uint8 b = 0;
+    SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[x], target_->format, &r, &g, &b);
+    return {r, g, b};
+  }
+
   SDL_Surface* target_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<Painter> painter_;
 };
+
+// Stand-ins for pictures of at least 100 x 100 pixels, at half their size each way.
+class StandInTest : public PainterTest {
+ protected:
+  void SetUp() override {
+    PainterTest::SetUp();
+    config_.standInDivisor = 2;
+    config_.standInMinPixels = 100 * 100;
+  }
+};
+
+TEST_F(StandInTest, ALargePictureNotReadyShowsFromAStandInUntilItsSharpPictureReplacesIt) {
+  // The circle is 200 x 200 pixels on this target: a stand-in of 100 x 100 is drawn at once.
+  const DrawList frame{fill({360, 640}, {720, 1280}, kSnow),
+                       picture("circle.svg", {360, 640}, {400, 400})};
+  painter().paint(frame);
+  RenderStats s = painter().stats();
+  EXPECT_EQ(s.standIns, 1u);
+  EXPECT_EQ(s.rasterisedSync, 0u);
+  EXPECT_EQ(s.cacheBytes, 100u * 100u * 4u);
+  EXPECT_EQ(s.standInsWaiting, 1u);
+  // In its place and size: pine in the middle and just inside the rim, snow outside it.
+  EXPECT_TRUE(near(pixel(180, 320), kPine)) << pixel(180, 320);
+  EXPECT_TRUE(near(pixel(180, 225), kPine, 40)) << pixel(180, 225);
+  EXPECT_TRUE(near(pixel(180, 215), kSnow)) << pixel(180, 215);
+  EXPECT_FALSE(painter().takeSharpened());
+
+  ASSERT_TRUE(painter().waitForPrefetch(10000));
+  EXPECT_TRUE(painter().takeSharpened());
+  EXPECT_FALSE(painter().takeSharpened());
+  s = painter().stats();
+  EXPECT_EQ(s.sharpened, 1u);
+  EXPECT_EQ(s.standInsWaiting, 0u);
+  EXPECT_EQ(s.cacheBytes, 200u * 200u * 4u);
+
+  painter().paint(frame);
+  s = painter().stats();
+  EXPECT_EQ(s.standIns, 1u);
+  EXPECT_EQ(s.cacheHits, 1u);
+  EXPECT_TRUE(near(pixel(180, 225), kPine)) << pixel(180, 225);
+}
+
+TEST_F(StandInTest, SmallPicturesAndFailuresGetNoStandIn) {
+  // 80 x 80 pixels: rasterised sharp in the frame.
+  painter().paint({picture("items/square.svg", {360, 640}, {160, 160})});
+  painter().paint({picture("missing.svg", {360, 640}, {400, 400}),
+                   picture("broken.svg", {360, 640}, {400, 400})});
+  painter().paint({picture("missing.svg", {360, 640}, {400, 400})});
+  const RenderStats s = painter().stats();
+  EXPECT_EQ(s.rasterisedSync, 1u);
+  EXPECT_EQ(s.standIns, 0u);
+  EXPECT_EQ(s.standInsWaiting, 0u);
+  EXPECT_EQ(test::linesContaining(log_, "missing.svg"), 1);
+  EXPECT_EQ(test::linesContaining(log_, "broken.svg"), 1);
+}
+
+TEST_F(StandInTest, TheSharpPictureComesBeforeAnythingPrefetched) {
+  config_.workerThread = false;
+  painter().paint({picture("circle.svg", {360, 640}, {400, 400})});
+  // The next view's pictures are asked for after the frame, as the window does.
+  painter().prefetch({{"bar.svg", {400, 40}}, {"items/square.svg", {160, 160}}});
+  painter().tick();
+  RenderStats s = painter().stats();
+  EXPECT_EQ(s.sharpened, 1u);
+  EXPECT_EQ(s.rasterisedAhead, 0u);
+  EXPECT_TRUE(painter().takeSharpened());
+  ASSERT_TRUE(painter().waitForPrefetch(10000));
+  EXPECT_EQ(painter().stats().rasterisedAhead, 2u);
+}
+
+TEST_F(StandInTest, APictureThatNeededAStandInIsOnDiskForTheNextStart) {
+  test::TempDir cache;
+  config_.pictureCacheDir = cache.path();
+  const DrawList frame{picture("circle.svg", {360, 640}, {400, 400})};
+  painter().paint(frame);
+  ASSERT_TRUE(painter().waitForPrefetch(10000));
+  painter_.reset();  // the worker writes what it was given before it stops
+
+  painter().paint(frame);
+  const RenderStats s = painter().stats();
+  EXPECT_EQ(s.standIns, 0u);
+  EXPECT_EQ(s.rasterisedSync, 1u);  // read from disk in the frame
+  EXPECT_EQ(s.cacheBytes, 200u * 200u * 4u);
+}
 
 TEST_F(PainterTest, PrefetchedPicturesAreDrawnWithoutRasterisingInTheFrame) {
   painter().prefetch({{"circle.svg", {400, 400}}, {"items/square.svg", {160, 160}}});

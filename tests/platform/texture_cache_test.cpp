@@ -135,6 +135,33 @@ TEST_F(TextureCacheTest, AheadOfNeedTheLikeliestAreKeptAndWhatTheFrameUsesIsNeve
   EXPECT_EQ(cache.size(), 1u);
 }
 
+TEST_F(TextureCacheTest, RoomIsMadeBeforeANewTextureExistsAsInsertingItWouldMakeIt) {
+  constexpr std::size_t kOne = 16 * 16 * 4;
+  TextureCache cache(kThree);
+  cache.insert(picture("here"), texture(16), 16, 16);  // the frame draws it
+  cache.setWanted({picture("next"), picture("later")});
+  cache.insertAhead(picture("next"), texture(16), 16, 16);
+  cache.insertAhead(picture("later"), texture(16), 16, 16);
+
+  // The frame needs one more: the least likely goes before it is made, and nothing after.
+  cache.makeRoom(picture("now"), kOne, false);
+  EXPECT_FALSE(cache.contains(picture("later")));
+  EXPECT_EQ(cache.bytes(), 2 * kOne);
+  cache.insert(picture("now"), texture(16), 16, 16);
+  EXPECT_EQ(cache.evictions(), 1u);
+  EXPECT_EQ(cache.bytes(), kThree);
+
+  // Ahead of need, nothing likelier than the newcomer goes, and a replacement counts the room
+  // of the one it replaces; what the frame uses never goes.
+  cache.makeRoom(picture("stray"), kOne, true);
+  cache.makeRoom(picture("next"), kOne, true);
+  cache.makeRoom(picture("bigger"), 4 * kOne, false);
+  EXPECT_TRUE(cache.contains(picture("here")));
+  EXPECT_TRUE(cache.contains(picture("now")));
+  EXPECT_FALSE(cache.contains(picture("next")));
+  EXPECT_EQ(cache.evictions(), 2u);
+}
+
 TEST_F(TextureCacheTest, UnwantedTexturesGoBeforeWantedOnesWhateverTheirAge) {
   TextureCache cache(kThree);
   cache.setWanted({picture("near")});

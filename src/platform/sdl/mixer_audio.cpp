@@ -15,6 +15,9 @@ constexpr int kLoopChannels = 8;
 constexpr int kOneShotChannels = 24;
 // The channel group of the one-shot channels, to find the oldest when all are busy.
 constexpr int kOneShotGroup = 1;
+// A loop whose file is larger than this streams: the game's tune is 3 MB decoded, every other
+// clip a few kB.
+constexpr std::uintmax_t kStreamBytes = 1u << 20;
 
 }  // namespace
 
@@ -51,6 +54,7 @@ MixerAudio::MixerAudio(std::filesystem::path soundsDir, Log& log)
     : dir_(std::move(soundsDir)), log_(log) {}
 
 MixerAudio::~MixerAudio() {
+  for (auto& [id, loop] : loops_) halt(loop);
   Mix_HaltChannel(-1);
   for (auto& [name, c] : chunks_) Mix_FreeChunk(c);
   Mix_CloseAudio();
@@ -86,16 +90,65 @@ void MixerAudio::playOneShot(const std::string& clip) {
   if (oldest >= 0) Mix_PlayChannel(oldest, c, 0);
 }
 
+bool MixerAudio::playing(const Loop& loop) {
+  return loop.music ? Mix_PlayingMusic() != 0 : Mix_Playing(loop.channel) != 0;
+}
+
+void MixerAudio::halt(Loop& loop) {
+  if (loop.music) {
+    Mix_HaltMusic();
+    Mix_FreeMusic(loop.music);
+    loop.music = nullptr;
+  } else if (loop.channel >= 0) {
+    Mix_HaltChannel(loop.channel);
+  }
+}
+
+bool MixerAudio::shouldStream(int loopId, const std::string& clip) const {
+  if (failed_.count(clip) || !nameStaysBelowFolder(clip)) return false;
+  for (const auto& [id, loop] : loops_)
+    if (id != loopId && loop.music) return false;
+  std::error_code ec;
+  const std::uintmax_t bytes = std::filesystem::file_size(dir_ / clip, ec);
+  return !ec && bytes > kStreamBytes;
+}
+
+bool MixerAudio::startStream(int loopId, const std::string& clip) {
+  Mix_Music* music = Mix_LoadMUS((dir_ / clip).string().c_str());
+  if (!music) {
+    failed_.insert(clip);
+    log_.write("audio: clip " + quoteForLog(clip) + " cannot be streamed: " + Mix_GetError());
+    return false;
+  }
+  if (auto it = loops_.find(loopId); it != loops_.end()) {
+    halt(it->second);
+    loops_.erase(it);
+  }
+  if (Mix_PlayMusic(music, -1) != 0) {
+    log_.write("audio: loop " + quoteForLog(clip) + " cannot stream: " + Mix_GetError());
+    Mix_FreeMusic(music);
+    return false;
+  }
+  if (paused_) Mix_PauseMusic();
+  loops_[loopId] = {-1, clip, music};
+  return true;
+}
+
 void MixerAudio::startLoop(int loopId, const std::string& clip) {
   auto it = loops_.find(loopId);
-  if (it != loops_.end() && it->second.clip == clip && Mix_Playing(it->second.channel)) return;
+  if (it != loops_.end() && it->second.clip == clip && playing(it->second)) return;
+  if (shouldStream(loopId, clip) && startStream(loopId, clip)) return;
   Mix_Chunk* c = chunk(clip);
   if (!c) return;
   int channel = -1;
-  if (it != loops_.end()) {
+  if (it != loops_.end() && !it->second.music) {
     channel = it->second.channel;
     Mix_HaltChannel(channel);
   } else {
+    if (it != loops_.end()) {
+      halt(it->second);
+      loops_.erase(it);
+    }
     for (int candidate = 0; candidate < kLoopChannels && channel < 0; ++candidate) {
       bool taken = false;
       for (const auto& [id, loop] : loops_) taken = taken || loop.channel == candidate;
@@ -113,13 +166,13 @@ void MixerAudio::startLoop(int loopId, const std::string& clip) {
     return;
   }
   if (paused_) Mix_Pause(channel);
-  loops_[loopId] = {channel, clip};
+  loops_[loopId] = {channel, clip, nullptr};
 }
 
 void MixerAudio::stopLoop(int loopId) {
   auto it = loops_.find(loopId);
   if (it == loops_.end()) return;
-  Mix_HaltChannel(it->second.channel);
+  halt(it->second);
   loops_.erase(it);
 }
 
@@ -128,8 +181,10 @@ void MixerAudio::setPaused(bool paused) {
   paused_ = paused;
   if (paused) {
     Mix_Pause(-1);
+    Mix_PauseMusic();
   } else {
     Mix_Resume(-1);
+    Mix_ResumeMusic();
   }
 }
 
@@ -151,6 +206,11 @@ void MixerAudio::keepOnly(const std::set<std::string>& clips) {
 int MixerAudio::loopChannel(int loopId) const {
   auto it = loops_.find(loopId);
   return it == loops_.end() ? -1 : it->second.channel;
+}
+
+bool MixerAudio::streaming(int loopId) const {
+  auto it = loops_.find(loopId);
+  return it != loops_.end() && it->second.music;
 }
 
 }  // namespace fv::sdl

@@ -134,7 +134,7 @@ Painter::Painter(SDL_Renderer* renderer, const WindowConfig& config, Log& log)
 Painter::~Painter() {
   worker_.reset();
   cache_.clear();
-  for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+  if (font_) TTF_CloseFont(font_);
   TTF_Quit();
 }
 
@@ -147,6 +147,7 @@ Letterbox Painter::letterbox() const {
 
 RenderStats Painter::stats() const {
   RenderStats s = stats_;
+  s.standInsWaiting = sharpening_.size();
   s.evictions = cache_.evictions();
   s.cacheBytes = cache_.bytes();
   s.budgetBytes = cache_.budget();
@@ -190,6 +191,16 @@ void Painter::prefetch(const std::vector<PrefetchRequest>& requests, bool nextSc
   const float scale = letterbox().scale;
   std::vector<TextureKey> wanted;
   std::vector<PictureJob> jobs;
+  // The sharp pictures of the stand-ins on screen come before anything ahead.
+  std::erase_if(sharpening_, [&](const PictureJob& job) {
+    const CachedTexture* held =
+        cache_.peek({TextureKey::Kind::Picture, job.picture, job.width, job.height, 0});
+    return !held || !held->standIn;
+  });
+  for (const PictureJob& job : sharpening_) {
+    wanted.push_back({TextureKey::Kind::Picture, job.picture, job.width, job.height, 0});
+    jobs.push_back(job);
+  }
   // What the last frame drew stays; the likeliest pictures fill the rest of the budget.
   std::size_t planned = cache_.bytesInUse();
   for (const auto& request : requests) {
@@ -198,7 +209,8 @@ void Painter::prefetch(const std::vector<PrefetchRequest>& requests, bool nextSc
     if (job.width < 1 || job.height < 1 || failedPictures_.count(job.picture)) continue;
     TextureKey key{TextureKey::Kind::Picture, job.picture, job.width, job.height, 0};
     if (std::find(wanted.begin(), wanted.end(), key) != wanted.end()) continue;
-    const bool cached = cache_.contains(key);
+    const CachedTexture* held = cache_.peek(key);
+    const bool cached = held && !held->standIn;
     if (!cache_.inUse(key)) {
       const std::size_t bytes = static_cast<std::size_t>(job.width) * job.height * 4;
       if (planned + bytes > cache_.budget()) break;
@@ -214,15 +226,28 @@ void Painter::prefetch(const std::vector<PrefetchRequest>& requests, bool nextSc
 bool Painter::tick() {
   if (!worker_->threaded()) worker_->step();
   if (auto result = worker_->takeFinished()) {
+    std::erase(sharpening_, result->job);
     if (!result->surface) {
       fail(failedPictures_, result->job.picture, result->error);
     } else {
       TextureKey key{TextureKey::Kind::Picture, result->job.picture, result->job.width,
                      result->job.height, 0};
       std::string error;
-      if (cache_.contains(key)) {
+      const CachedTexture* held = cache_.peek(key);
+      if (held && held->standIn) {
+        // A frame needed this picture, so the next start finds it on disk.
+        const bool onScreen = cache_.inUse(key);
+        const PictureJob job = result->job;
+        if (adopt(std::move(key), result->surface, error, Adopt::Sharpen,
+                  result->rasterised ? &job : nullptr)) {
+          ++stats_.sharpened;
+          sharpenedOnScreen_ = sharpenedOnScreen_ || onScreen;
+        } else if (!error.empty()) {
+          fail(failedPictures_, job.picture, error);
+        }
+      } else if (held) {
         SDL_FreeSurface(result->surface);
-      } else if (adopt(std::move(key), result->surface, error, true)) {
+      } else if (adopt(std::move(key), result->surface, error, Adopt::Ahead)) {
         ++stats_.rasterisedAhead;
       } else if (!error.empty()) {
         fail(failedPictures_, result->job.picture, error);
@@ -238,6 +263,12 @@ bool Painter::tick() {
   return busy;
 }
 
+bool Painter::takeSharpened() {
+  const bool sharpened = sharpenedOnScreen_;
+  sharpenedOnScreen_ = false;
+  return sharpened;
+}
+
 bool Painter::waitForPrefetch(int timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (tick()) {
@@ -251,12 +282,20 @@ bool Painter::waitForPrefetch(int timeoutMs) {
 }
 
 const CachedTexture* Painter::adopt(TextureKey key, SDL_Surface* surface, std::string& error,
-                                    bool ahead, const PictureJob* keepOnDisk) {
+                                    Adopt how, const PictureJob* keepOnDisk) {
   const int w = surface->w;
   const int h = surface->h;
-  if (ahead && !cache_.hasRoomAhead(key, static_cast<std::size_t>(w) * h * 4)) {
+  if (how == Adopt::Ahead && !cache_.hasRoomAhead(key, static_cast<std::size_t>(w) * h * 4)) {
     SDL_FreeSurface(surface);
     return nullptr;
+  }
+  // Room is made first, so that the new texture never joins the evicted ones over the budget,
+  // and what the evicted ones freed goes back to the system before the new one is made: freed
+  // blocks the C library keeps would otherwise count twice until the worker rests.
+  cache_.makeRoom(key, static_cast<std::size_t>(w) * h * 4, how == Adopt::Ahead);
+  if (cache_.evictions() != evictionsTrimmed_) {
+    evictionsTrimmed_ = cache_.evictions();
+    returnFreedMemory();
   }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   const bool opaque = isOpaque(surface);
@@ -270,8 +309,47 @@ const CachedTexture* Painter::adopt(TextureKey key, SDL_Surface* surface, std::s
     return nullptr;
   }
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  if (ahead) return cache_.insertAhead(std::move(key), texture, w, h, opaque);
+  switch (how) {
+    case Adopt::Ahead:
+      return cache_.insertAhead(std::move(key), texture, w, h, opaque);
+    case Adopt::StandIn:
+      return cache_.insert(std::move(key), texture, w, h, opaque, true);
+    case Adopt::Sharpen:
+      return cache_.replace(std::move(key), texture, w, h, opaque);
+    case Adopt::Now:
+      break;
+  }
   return cache_.insert(std::move(key), texture, w, h, opaque);
+}
+
+bool Painter::wantsStandIn(int w, int h) const {
+  return config_.standInDivisor > 1 &&
+         static_cast<long long>(w) * h >= static_cast<long long>(config_.standInMinPixels);
+}
+
+void Painter::sharpenSoon(const PictureJob& job) {
+  if (std::find(sharpening_.begin(), sharpening_.end(), job) == sharpening_.end())
+    sharpening_.push_back(job);
+  hurrying_ = true;
+}
+
+const CachedTexture* Painter::standIn(TextureKey key, const PictureJob& job) {
+  const int w = std::max(1, job.width / config_.standInDivisor);
+  const int h = std::max(1, job.height / config_.standInDivisor);
+  std::string error;
+  SDL_Surface* surface = rasterisePicture(config_.artDir, job.picture, w, h, error);
+  if (!surface) {
+    fail(failedPictures_, job.picture, error);
+    return nullptr;
+  }
+  const CachedTexture* tex = adopt(std::move(key), surface, error, Adopt::StandIn);
+  if (!tex) {
+    fail(failedPictures_, job.picture, error);
+    return nullptr;
+  }
+  ++stats_.standIns;
+  sharpenSoon(job);
+  return tex;
 }
 
 void Painter::fail(std::set<std::string>& failed, const std::string& name, const std::string& why) {
@@ -279,23 +357,49 @@ void Painter::fail(std::set<std::string>& failed, const std::string& name, const
 }
 
 TTF_Font* Painter::font(int pixelSize) {
-  if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(config_.fontPath.string().c_str(), pixelSize);
-  if (f) fonts_.emplace(pixelSize, f);
-  return f;
+  // One face serves every size: each open face holds its own copy of the font's tables.
+  if (!font_) {
+    font_ = TTF_OpenFont(config_.fontPath.string().c_str(), pixelSize);
+    fontSize_ = pixelSize;
+    return font_;
+  }
+  if (pixelSize != fontSize_) {
+    if (TTF_SetFontSize(font_, pixelSize) != 0) return nullptr;
+    fontSize_ = pixelSize;
+  }
+  return font_;
 }
 
 const CachedTexture* Painter::pictureTexture(const std::string& picture, int w, int h) {
   TextureKey key{TextureKey::Kind::Picture, picture, w, h, 0};
   if (const CachedTexture* hit = cache_.find(key)) {
     ++stats_.cacheHits;
+    // A stand-in left before its sharp picture came (evicted from the worker's queue by
+    // newer requests) asks for it again.
+    if (hit->standIn) sharpenSoon({picture, w, h});
     return hit;
   }
   if (failedPictures_.count(picture)) return nullptr;
   const PictureJob job{picture, w, h};
   PictureResult result{job, nullptr, {}};
   bool rasterised = false;
-  if (auto claimed = worker_->claim(job)) {
+  if (wantsStandIn(w, h)) {
+    // The frame never waits for a large picture: finished on the worker, on disk from an
+    // earlier start, or else a stand-in now and the sharp picture soon.
+    if (auto finished = worker_->takeIfFinished(job)) {
+      std::erase(sharpening_, job);
+      if (!finished->surface) {
+        fail(failedPictures_, picture, finished->error);
+        return nullptr;
+      }
+      const CachedTexture* tex = adopt(std::move(key), finished->surface, finished->error);
+      if (!tex) fail(failedPictures_, picture, finished->error);
+      return tex;
+    }
+    if (disk_ && nameStaysBelowFolder(picture))
+      result.surface = disk_->load(picture, config_.artDir / picture, w, h);
+    if (!result.surface) return standIn(std::move(key), job);
+  } else if (auto claimed = worker_->claim(job)) {
     result = std::move(*claimed);
   } else {
     result.surface = loadPicture(config_.artDir, disk_.get(), job, result.error, &rasterised);
@@ -308,7 +412,7 @@ const CachedTexture* Painter::pictureTexture(const std::string& picture, int w, 
   // A picture the frame had to wait for is kept on disk (by the worker, after the frame), so
   // that the next start need not wait for it.
   const CachedTexture* tex =
-      adopt(std::move(key), result.surface, result.error, false, rasterised ? &job : nullptr);
+      adopt(std::move(key), result.surface, result.error, Adopt::Now, rasterised ? &job : nullptr);
   if (!tex) fail(failedPictures_, picture, result.error);
   return tex;
 }
@@ -367,6 +471,9 @@ void Painter::paint(const DrawList& list) {
     }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  // The sharp pictures of the frame's stand-ins, in the order it drew them, before anything.
+  if (hurrying_) worker_->hurry(sharpening_);
+  hurrying_ = false;
 }
 
 void Painter::drawPicture(const DrawItem& item, const Letterbox& box) {

@@ -37,6 +37,12 @@ struct WindowConfig {
   // Rasterised pictures kept between runs (empty: none), within this many bytes.
   std::filesystem::path pictureCacheDir;
   std::size_t pictureCacheBytes = 64u << 20;
+  // A picture a frame needs that is not ready, of at least `standInMinPixels` pixels, is first
+  // drawn from a quick rasterisation at 1/`standInDivisor` of its size each way, scaled up,
+  // and replaced by the sharp one as soon as the worker has it (see tick and takeSharpened).
+  // 1: the frame waits for the sharp picture, as screenshots and tests need.
+  int standInDivisor = 1;
+  int standInMinPixels = 1 << 16;
   // Whether pictures are rasterised ahead on a thread; without one, tick() rasterises them.
   bool workerThread = true;
   bool hidden = false;
@@ -58,6 +64,12 @@ struct RenderStats {
   std::uint64_t rasterisedAhead = 0;
   std::uint64_t cacheHits = 0;
   std::uint64_t evictions = 0;
+  // Stand-ins drawn in place of pictures not ready, and how many of them the sharp picture has
+  // replaced since.
+  std::uint64_t standIns = 0;
+  std::uint64_t sharpened = 0;
+  // Stand-ins still waiting for their sharp picture.
+  std::size_t standInsWaiting = 0;
   std::size_t cacheBytes = 0;
   std::size_t budgetBytes = 0;
 };
@@ -95,6 +107,9 @@ class Painter {
   // Turns at most one finished picture into a texture (and, without a worker thread,
   // rasterises at most one). Returns whether prefetching still has work to do.
   bool tick();
+  // Whether a stand-in the last frame drew has been replaced by its sharp picture since the
+  // last call, so that the screen should be drawn again.
+  bool takeSharpened();
   // Ticks until the worker has finished every request and its pictures are in the cache
   // (tools and tests). False if timeoutMs passed first.
   bool waitForPrefetch(int timeoutMs);
@@ -113,11 +128,20 @@ class Painter {
   // The pixel size a picture of this canvas size is rasterised at, limited to what a texture
   // can hold.
   void pictureSize(Vec2 canvasSize, float scale, int& w, int& h) const;
+  // How a texture joins the cache: in use by the frame; made ahead (only if the cache has room
+  // for it, and not in use yet); a stand-in in use by the frame; or the sharp picture in place
+  // of its stand-in.
+  enum class Adopt { Now, Ahead, StandIn, Sharpen };
   // Makes a texture from a surface (which it frees) and caches it; null and `error` on failure.
-  // Ahead: the texture is made only if the cache has room for it, and is not in use yet.
   // With `keepOnDisk`, the surface goes to the worker for the disk cache instead of being freed.
   const CachedTexture* adopt(TextureKey key, SDL_Surface* surface, std::string& error,
-                             bool ahead = false, const PictureJob* keepOnDisk = nullptr);
+                             Adopt how = Adopt::Now, const PictureJob* keepOnDisk = nullptr);
+  // Whether a picture of this pixel size not ready yet gets a stand-in.
+  bool wantsStandIn(int w, int h) const;
+  // Rasterises the stand-in for a picture and asks the worker for the sharp one first.
+  const CachedTexture* standIn(TextureKey key, const PictureJob& job);
+  // Asks the worker for the sharp picture of a stand-in before anything else.
+  void sharpenSoon(const PictureJob& job);
   const CachedTexture* pictureTexture(const std::string& picture, int w, int h);
   const CachedTexture* textTexture(const DrawItem& item, int fontPx, int wrapPx);
   TTF_Font* font(int pixelSize);
@@ -133,13 +157,20 @@ class Painter {
   Log& log_;
   int maxTexture_ = 4096;
   TextureCache cache_;
-  std::map<int, TTF_Font*> fonts_;
+  // The game's face, at the pixel size last asked for.
+  TTF_Font* font_ = nullptr;
+  int fontSize_ = 0;
   std::set<std::string> failedPictures_;
   std::set<std::string> failedTexts_;
   RenderStats stats_;
   std::unique_ptr<PictureDiskCache> disk_;
   std::unique_ptr<SvgWorker> worker_;
   std::uint64_t evictionsTrimmed_ = 0;
+  // The pictures drawn from stand-ins whose sharp pictures are still to come, oldest first.
+  std::vector<PictureJob> sharpening_;
+  bool sharpenedOnScreen_ = false;
+  // Whether the frame being drawn asked for sharp pictures (sent to the worker after it).
+  bool hurrying_ = false;
   // What the budget grows by while the next screen is prefetched beside the current one.
   std::size_t allowance_ = 0;
 };

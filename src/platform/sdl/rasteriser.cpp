@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/sdl/heap.h"
 #include "platform/sdl/names.h"
 #include "platform/sdl/picture_disk_cache.h"
 
@@ -127,6 +128,16 @@ std::optional<PictureResult> SvgWorker::claim(const PictureJob& job) {
     return std::nullopt;
   }
   progress_.wait(lock, [&] { return running_ != job; });
+  return take(lock, job);
+}
+
+std::optional<PictureResult> SvgWorker::takeIfFinished(const PictureJob& job) {
+  std::unique_lock lock(mutex_);
+  return take(lock, job);
+}
+
+std::optional<PictureResult> SvgWorker::take(std::unique_lock<std::mutex>& lock,
+                                             const PictureJob& job) {
   auto it = std::find_if(finished_.begin(), finished_.end(),
                          [&](const PictureResult& r) { return r.job == job; });
   if (it == finished_.end()) return std::nullopt;
@@ -135,6 +146,24 @@ std::optional<PictureResult> SvgWorker::claim(const PictureJob& job) {
   lock.unlock();
   wake_.notify_one();
   return result;
+}
+
+void SvgWorker::hurry(const std::vector<PictureJob>& jobs) {
+  {
+    std::lock_guard lock(mutex_);
+    std::deque<PictureJob> front;
+    for (const PictureJob& job : jobs) {
+      if (running_ == job || std::find(front.begin(), front.end(), job) != front.end()) continue;
+      if (std::any_of(finished_.begin(), finished_.end(),
+                      [&](const PictureResult& r) { return r.job == job; }))
+        continue;
+      if (auto it = std::find(queue_.begin(), queue_.end(), job); it != queue_.end())
+        queue_.erase(it);
+      front.push_back(job);
+    }
+    queue_.insert(queue_.begin(), front.begin(), front.end());
+  }
+  wake_.notify_one();
 }
 
 std::optional<PictureResult> SvgWorker::takeFinished() {
@@ -168,7 +197,7 @@ void SvgWorker::step() {
   queue_.pop_front();
   lock.unlock();
   PictureResult result{job, nullptr, {}};
-  result.surface = loadPicture(artDir_, disk_, job, result.error);
+  result.surface = loadPicture(artDir_, disk_, job, result.error, &result.rasterised);
   lock.lock();
   finished_.push_back(std::move(result));
 }
@@ -185,7 +214,10 @@ void SvgWorker::run() {
     const PictureJob job = *running_;
     lock.unlock();
     PictureResult result{job, nullptr, {}};
-    result.surface = loadPicture(artDir_, disk_, job, result.error);
+    result.surface = loadPicture(artDir_, disk_, job, result.error, &result.rasterised);
+    // What the SVG's parse and rasterisation freed goes back to the system now, not when the
+    // main thread next evicts: kept, it would sit beside the textures made after it.
+    if (result.rasterised) returnFreedMemory();
     lock.lock();
     finished_.push_back(std::move(result));
     running_.reset();

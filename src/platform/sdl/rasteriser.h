@@ -35,6 +35,8 @@ struct PictureResult {
   PictureJob job;
   SDL_Surface* surface = nullptr;
   std::string error;
+  // Rasterised from the SVG, not read from the disk cache.
+  bool rasterised = false;
 };
 
 // A picture from the disk cache when it holds it (when `disk` is not null), otherwise
@@ -61,6 +63,11 @@ class SvgWorker {
   // For a picture needed now: a queued job is dropped (nullopt, the caller rasterises it), a
   // running one is waited for, a finished one is taken.
   std::optional<PictureResult> claim(const PictureJob& job);
+  // The job's result if it is finished and not yet taken; never waits.
+  std::optional<PictureResult> takeIfFinished(const PictureJob& job);
+  // Pictures needed now: these jobs go to the front of the queue in this order (added when not
+  // queued), except those running or finished already.
+  void hurry(const std::vector<PictureJob>& jobs);
   // Takes a surface rasterised elsewhere to put into the disk cache (and free) before the next
   // job; frees it at once when there is no disk cache.
   void keep(const PictureJob& job, SDL_Surface* surface);
@@ -80,6 +87,8 @@ class SvgWorker {
   void run();
   // Whether the worker may start the next job.
   bool canStart() const;
+  // Takes the job's finished result, if there is one, and lets the lock go.
+  std::optional<PictureResult> take(std::unique_lock<std::mutex>& lock, const PictureJob& job);
   // Writes the surfaces waiting for the disk cache; called and returns with the lock held.
   void keepWaiting(std::unique_lock<std::mutex>& lock);
 

@@ -84,8 +84,15 @@ const CachedTexture* TextureCache::find(const TextureKey& key) {
 }
 
 const CachedTexture* TextureCache::insert(TextureKey key, SDL_Texture* texture, int width,
-                                          int height, bool opaque) {
-  return put(std::move(key), texture, width, height, opaque, frame_);
+                                          int height, bool opaque, bool standIn) {
+  return put(std::move(key), texture, width, height, opaque, standIn, frame_);
+}
+
+const CachedTexture* TextureCache::replace(TextureKey key, SDL_Texture* texture, int width,
+                                           int height, bool opaque) {
+  auto it = index_.find(key);
+  const std::uint64_t used = it == index_.end() ? 0 : it->second->usedFrame;
+  return put(std::move(key), texture, width, height, opaque, false, used);
 }
 
 const CachedTexture* TextureCache::insertAhead(TextureKey key, SDL_Texture* texture, int width,
@@ -94,14 +101,15 @@ const CachedTexture* TextureCache::insertAhead(TextureKey key, SDL_Texture* text
     if (texture) SDL_DestroyTexture(texture);
     return nullptr;
   }
-  return put(std::move(key), texture, width, height, opaque, 0);
+  return put(std::move(key), texture, width, height, opaque, false, 0);
 }
 
 const CachedTexture* TextureCache::put(TextureKey key, SDL_Texture* texture, int width,
-                                       int height, bool opaque, std::uint64_t usedFrame) {
+                                       int height, bool opaque, bool standIn,
+                                       std::uint64_t usedFrame) {
   if (auto old = index_.find(key); old != index_.end()) erase(old->second);
   const std::size_t bytes = textureBytes(width, height);
-  order_.push_front({key, {texture, width, height, bytes, opaque}, usedFrame});
+  order_.push_front({key, {texture, width, height, bytes, opaque, standIn}, usedFrame});
   index_.emplace(std::move(key), order_.begin());
   bytes_ += bytes;
   // The newcomer is safe from its own eviction: in use, or ranked so that room was found.
@@ -110,6 +118,25 @@ const CachedTexture* TextureCache::put(TextureKey key, SDL_Texture* texture, int
   evictDownTo(budget_);
   order_.front().usedFrame = saved;
   return &order_.front().value;
+}
+
+void TextureCache::makeRoom(const TextureKey& key, std::size_t bytes, bool ahead) {
+  if (ahead && !hasRoomAhead(key, bytes)) return;
+  auto self = index_.find(key);
+  std::size_t replaced = self == index_.end() ? 0 : self->second->value.bytes;
+  const std::size_t r = rank(key);
+  while (bytes_ - replaced + bytes > budget_) {
+    ConstIter it = victim();
+    if (it == order_.end()) break;
+    if (it->key == key) {
+      replaced = 0;  // going anyway
+    } else {
+      const std::size_t other = rank(it->key);
+      if (ahead && !(other > r || (r == kUnwanted && other == kUnwanted))) break;
+      ++evictions_;
+    }
+    erase(it);
+  }
 }
 
 void TextureCache::evictDownTo(std::size_t budget) {

@@ -36,6 +36,9 @@ struct CachedTexture {
   std::size_t bytes = 0;
   // Every pixel is fully opaque, so an untinted, unturned copy needs no blending.
   bool opaque = false;
+  // A quick picture at a fraction of the key's pixel size, drawn scaled up until the sharp one
+  // replaces it.
+  bool standIn = false;
 };
 
 // Textures by key, within a byte budget: the working set of the screen.
@@ -63,6 +66,11 @@ class TextureCache {
   const CachedTexture* find(const TextureKey& key);
   // Whether the key is cached, without counting as a use.
   bool contains(const TextureKey& key) const { return index_.count(key) != 0; }
+  // The texture for this key without counting as a use, or null.
+  const CachedTexture* peek(const TextureKey& key) const {
+    auto it = index_.find(key);
+    return it == index_.end() ? nullptr : &it->second->value;
+  }
   // Whether the frame uses the key.
   bool inUse(const TextureKey& key) const {
     auto it = index_.find(key);
@@ -70,10 +78,20 @@ class TextureCache {
   }
   // Whether a texture of `bytes` made ahead for this key would be kept.
   bool hasRoomAhead(const TextureKey& key, std::size_t bytes) const;
+  // Evicts what the budget needs gone before a texture of `bytes` for this key is made (in place
+  // of the one with the same key, if any), so that the new one and the old ones never exist
+  // together over the budget. Evicts as insert and insertAhead would afterwards: nothing in
+  // use, and for a texture made ahead only what is less likely than it.
+  void makeRoom(const TextureKey& key, std::size_t bytes, bool ahead);
   // Takes ownership of a texture of width x height pixels (replacing one with the same key),
   // in use by the frame, then evicts down to the budget.
   const CachedTexture* insert(TextureKey key, SDL_Texture* texture, int width, int height,
-                              bool opaque = false);
+                              bool opaque = false, bool standIn = false);
+  // Puts a texture in place of the one with the same key (a stand-in's sharp picture), in use
+  // exactly when that one was; the same as insertAhead without the room check when there is
+  // none.
+  const CachedTexture* replace(TextureKey key, SDL_Texture* texture, int width, int height,
+                               bool opaque = false);
   // The same for a texture made ahead of need: not in use yet. When there is no room for it
   // (hasRoomAhead), the texture is destroyed and null returned.
   const CachedTexture* insertAhead(TextureKey key, SDL_Texture* texture, int width, int height,
@@ -101,7 +119,7 @@ class TextureCache {
   // The entry to evict first: not in use, the least likely, then the least recently used.
   ConstIter victim() const;
   const CachedTexture* put(TextureKey key, SDL_Texture* texture, int width, int height,
-                           bool opaque, std::uint64_t usedFrame);
+                           bool opaque, bool standIn, std::uint64_t usedFrame);
   void evictDownTo(std::size_t budget);
   void erase(ConstIter it);
 

@@ -107,6 +107,10 @@ bool Window::tick() {
   return painter_->tick();
 }
 
+bool Window::takeSharpened() {
+  return painter_->takeSharpened();
+}
+
 bool Window::waitForPrefetch(int timeoutMs) {
   return painter_->waitForPrefetch(timeoutMs);
 }

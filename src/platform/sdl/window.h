@@ -59,6 +59,8 @@ class Window {
   // Turns at most one picture rasterised ahead into a texture; whether more work waits. Called
   // once per turn of the loop, drawn or not.
   bool tick();
+  // Whether a stand-in on screen got its sharp picture since the last call (draw again).
+  bool takeSharpened();
   // Waits until the prefetched pictures are all in the cache; false on timeout.
   bool waitForPrefetch(int timeoutMs);
   RenderStats stats() const;
