@@ -3,8 +3,6 @@
 response body it sends, one line each: "sent BYTES PATH". For the first-visit benchmark.
 
 usage: count_serve.py SITE_DIR PORT"""
-import functools
-import http.server
 import pathlib
 import sys
 
@@ -29,10 +27,7 @@ class CountingHandler(serve.Handler):
 def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
-    handler = functools.partial(CountingHandler, directory=sys.argv[1])
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", int(sys.argv[2])), handler)
-    print(f"serving {sys.argv[1]} at http://localhost:{server.server_port}/", flush=True)
-    server.serve_forever()
+    serve.serve_forever(CountingHandler, sys.argv[1], sys.argv[2])
 
 
 if __name__ == "__main__":
