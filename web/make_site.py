@@ -12,7 +12,9 @@ import shutil
 import subprocess
 import sys
 
-GAME_FILES = ["frostvale.js", "frostvale.wasm", "frostvale.data", "frostvale.worker.js"]
+GAME_FILES = ["frostvale.js", "frostvale.wasm", "frostvale.data"]
+# A build with worker threads also has their script, and its page must be cross-origin isolated.
+THREAD_FILES = ["frostvale.worker.js"]
 PAGE_FILES = ["index.html", "page.js", "manifest.webmanifest"]
 
 
@@ -34,12 +36,15 @@ def main(build, host_build, site):
     if site.exists():
         shutil.rmtree(site)
     site.mkdir(parents=True)
-    for name in GAME_FILES:
+    threads = "FV_WEB_THREADS:BOOL=ON" in (build / "CMakeCache.txt").read_text()
+    for name in GAME_FILES + (THREAD_FILES if threads else []):
         if not (build / name).is_file():
             sys.exit(f"make_site: {build / name} is missing (did the build finish?)")
         shutil.copy2(build / name, site / name)
     for name in PAGE_FILES:
         shutil.copy2(web / name, site / name)
+    page = site / "page.js"
+    page.write_text(page.read_text().replace("@THREADS@", "true" if threads else "false"))
     work = build / "site_work"
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir()
@@ -50,7 +55,11 @@ def main(build, host_build, site):
         digest.update(name.encode() + b"\0" + (site / name).read_bytes())
     build_id = digest.hexdigest()[:16]
     sw = (web / "sw.js").read_text()
-    sw = sw.replace("@BUILD@", build_id).replace("@FILES@", json.dumps(["./"] + files))
+    # Each file's SHA-256, so that the worker can take the copies the page has just fetched
+    # instead of downloading them a second time.
+    hashes = {name: hashlib.sha256((site / name).read_bytes()).hexdigest() for name in files}
+    sw = (sw.replace("@BUILD@", build_id).replace("@FILES@", json.dumps(["./"] + files))
+          .replace("@HASHES@", json.dumps(hashes)))
     (site / "sw.js").write_text(sw)
     for p in sorted(site.iterdir()):
         with open(p, "rb") as src, gzip.open(str(p) + ".gz", "wb", compresslevel=9) as dst:

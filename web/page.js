@@ -54,9 +54,11 @@ function showStorageNotice() {
   box.addEventListener('pointerdown', () => { box.hidden = true; }, {once: true});
 }
 
-// The game uses worker threads, which need SharedArrayBuffer and so a cross-origin-isolated
-// page. A plain static host sends no such headers: the service worker adds them, after which
-// the page loads once more, isolated.
+// Whether this build has worker threads (written in when the site is made). A build with them
+// needs SharedArrayBuffer and so a cross-origin-isolated page. A plain static host sends no
+// such headers: the service worker adds them, after which the page loads once more, isolated.
+const THREADS = @THREADS@;
+
 async function ensureIsolated() {
   if (self.crossOriginIsolated) return true;
   if (!('serviceWorker' in navigator)) return false;
@@ -183,14 +185,25 @@ function hookBrowser() {
 }
 
 async function main() {
-  if (!await ensureIsolated()) { showError(say('isolation')); return; }
-  sessionStorage.removeItem('fv-isolating');
+  if (THREADS) {
+    if (!await ensureIsolated()) { showError(say('isolation')); return; }
+    sessionStorage.removeItem('fv-isolating');
+  }
+  // Without threads the service worker is registered once the game's files are here: the page
+  // leaves copies of them for it, so that a first visit downloads each file once.
+  const fromPage = !THREADS && 'serviceWorker' in navigator && self.caches && !navigator.serviceWorker.controller
+    ? await caches.open('frostvale-from-page').catch(() => null) : null;
+  const copies = [];
+  const keep = (name) => (response) => {
+    if (fromPage) copies.push(fromPage.put(name, response.clone()).catch(() => {}));
+    return response.arrayBuffer();
+  };
   let wasm, data, scripts = [];
   try {
     [wasm, data] = await Promise.all([
-      fetchFile('frostvale.wasm').then((r) => r.arrayBuffer()),
-      fetchFile('frostvale.data').then((r) => r.arrayBuffer()),
-      fetchFile('frostvale.worker.js'),
+      fetchFile('frostvale.wasm').then(keep('frostvale.wasm')),
+      fetchFile('frostvale.data').then(keep('frostvale.data')),
+      THREADS ? fetchFile('frostvale.worker.js') : null,
     ]);
     if (scriptName) await fetchScripts(scriptName, scripts);
   } catch (e) {
@@ -241,6 +254,12 @@ async function main() {
   };
   const script = document.createElement('script');
   script.src = 'frostvale.js';
+  // Offline play and installing to the home screen; the game does not wait for it.
+  if (!THREADS && 'serviceWorker' in navigator) {
+    script.addEventListener('load', () => {
+      Promise.allSettled(copies).then(() => navigator.serviceWorker.register('sw.js')).catch(() => {});
+    });
+  }
   script.onerror = () => showError('frostvale: cannot load frostvale.js');
   document.body.appendChild(script);
 }

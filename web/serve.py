@@ -38,14 +38,19 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().log_message(fmt, *args)
 
 
+def serve_forever(handler_class, directory, port):
+    """Serves directory on localhost:port (0 picks a free port) and prints the address."""
+    handler = functools.partial(handler_class, directory=directory)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", int(port)), handler)
+    print(f"serving {directory} at http://localhost:{server.server_port}/", flush=True)
+    server.serve_forever()
+
+
 def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
     Handler.quiet = "--quiet" in sys.argv
-    handler = functools.partial(Handler, directory=sys.argv[1])
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", int(sys.argv[2])), handler)
-    print(f"serving {sys.argv[1]} at http://localhost:{server.server_port}/", flush=True)
-    server.serve_forever()
+    serve_forever(Handler, sys.argv[1], sys.argv[2])
 
 
 if __name__ == "__main__":

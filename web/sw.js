@@ -7,12 +7,38 @@ const BUILD = '@BUILD@';
 const FILES = @FILES@;
 const CACHE = 'frostvale-' + BUILD;
 
+// The SHA-256 of each file of this build.
+const HASHES = @HASHES@;
+// Where the page leaves the big files it has just fetched, for the worker to take over.
+const FROM_PAGE = 'frostvale-from-page';
+
+async function sha256(response) {
+  const bytes = await response.arrayBuffer();
+  return Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', bytes)),
+                    (b) => b.toString(16).padStart(2, '0')).join('');
+}
+
+// A file the page fetched moments ago is taken from the page's copy when it is this build's
+// file, byte for byte; any other is fetched.
+async function cacheFile(cache, fromPage, file) {
+  const copy = fromPage && HASHES[file] && await fromPage.match(file);
+  if (copy && copy.ok && await sha256(copy.clone()) === HASHES[file]) {
+    await cache.put(file, copy);
+    return;
+  }
+  await cache.add(file);
+}
+
 self.addEventListener('install', (event) => {
   // A file that fails to arrive is left out rather than failing the whole worker: the page
   // then asks the network for it and says plainly which file is missing.
-  event.waitUntil(caches.open(CACHE)
-    .then((cache) => Promise.all(FILES.map((f) => cache.add(f).catch(() => {}))))
-    .then(() => self.skipWaiting()));
+  event.waitUntil((async () => {
+    const cache = await caches.open(CACHE);
+    const fromPage = (await caches.has(FROM_PAGE)) ? await caches.open(FROM_PAGE) : null;
+    await Promise.all(FILES.map((f) => cacheFile(cache, fromPage, f).catch(() => {})));
+    await caches.delete(FROM_PAGE);
+    await self.skipWaiting();
+  })());
 });
 
 self.addEventListener('activate', (event) => {

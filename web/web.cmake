@@ -4,11 +4,14 @@
 #
 # FV_WEB_PREFIX     the libraries' install prefix
 # FV_WEB_STAGE      a folder holding sounds/ (the rendered clips) and fonts/ (the subset faces)
-# FV_WEB_THREADS    ON: the game keeps its worker threads (pictures, adverts)
+# FV_WEB_THREADS    ON: the game keeps its worker threads (pictures, adverts). OFF (the
+#                   default) runs them on the main thread, between frames: in the browser a
+#                   worker's file and console calls wait for the main thread, and the page then
+#                   needs no cross-origin isolation.
 
 set(FV_WEB_PREFIX "" CACHE PATH "Install prefix of the browser build's libraries")
 set(FV_WEB_STAGE "" CACHE PATH "Folder with the sounds and subset fonts to package")
-option(FV_WEB_THREADS "Build the browser game with worker threads" ON)
+option(FV_WEB_THREADS "Build the browser game with worker threads" OFF)
 if(NOT FV_WEB_PREFIX OR NOT FV_WEB_STAGE)
   message(FATAL_ERROR "the browser build needs FV_WEB_PREFIX and FV_WEB_STAGE (run scripts/web)")
 endif()
@@ -46,10 +49,16 @@ fv_web_alias(PkgConfig::SDL2_IMAGE SDL2_image::SDL2_image-static)
 fv_web_alias(PkgConfig::SDL2_TTF SDL2_ttf::SDL2_ttf-static)
 fv_web_alias(PkgConfig::SDL2_MIXER SDL2_mixer::SDL2_mixer-static)
 fv_web_alias(Threads::Threads)
-find_library(FV_UNIBREAK unibreak PATHS ${FV_WEB_PREFIX}/lib NO_DEFAULT_PATH REQUIRED)
-add_library(PkgConfig::UNIBREAK STATIC IMPORTED GLOBAL)
-set_target_properties(PkgConfig::UNIBREAK PROPERTIES IMPORTED_LOCATION ${FV_UNIBREAK}
-                      INTERFACE_INCLUDE_DIRECTORIES ${FV_WEB_PREFIX}/include)
+# libunibreak when the prefix has it; otherwise the text layout uses its own line breaker.
+find_library(FV_UNIBREAK unibreak PATHS ${FV_WEB_PREFIX}/lib NO_DEFAULT_PATH)
+if(FV_UNIBREAK)
+  add_library(PkgConfig::UNIBREAK STATIC IMPORTED GLOBAL)
+  set_target_properties(PkgConfig::UNIBREAK PROPERTIES IMPORTED_LOCATION ${FV_UNIBREAK}
+                        INTERFACE_INCLUDE_DIRECTORIES ${FV_WEB_PREFIX}/include
+                        INTERFACE_COMPILE_DEFINITIONS FV_HAVE_UNIBREAK)
+else()
+  fv_web_alias(PkgConfig::UNIBREAK)
+endif()
 
 # nlohmann-json is header-only: its folder alone, never the rest of the host's /usr/include.
 find_path(FV_JSON_HEADER nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH

@@ -2,7 +2,8 @@
 
 namespace fv {
 
-HeadlessAdSdk::HeadlessAdSdk(bool fill) : fill_(fill) {}
+HeadlessAdSdk::HeadlessAdSdk(bool fill, AdThreading threading)
+    : WorkerAdSdk(threading), fill_(fill) {}
 
 HeadlessAdSdk::~HeadlessAdSdk() {
   stopWorker();

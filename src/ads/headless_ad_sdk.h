@@ -15,7 +15,7 @@ namespace fv {
 // like those of the desktop SDK.
 class HeadlessAdSdk final : public WorkerAdSdk {
  public:
-  explicit HeadlessAdSdk(bool fill);
+  explicit HeadlessAdSdk(bool fill, AdThreading threading = kDefaultAdThreading);
   ~HeadlessAdSdk() override;
 
   // Answers the loads from now on with an advert (true) or with no fill (false).

@@ -29,8 +29,8 @@ DrawItem fillItem(Vec2 centre, Vec2 size, Color color) {
 
 }  // namespace
 
-WorkerAdSdk::WorkerAdSdk() {
-  worker_ = std::thread([this] { run(); });
+WorkerAdSdk::WorkerAdSdk(AdThreading threading) : threading_(threading) {
+  if (threading_ == AdThreading::Worker) worker_ = std::thread([this] { run(); });
 }
 
 WorkerAdSdk::~WorkerAdSdk() {
@@ -54,16 +54,33 @@ void WorkerAdSdk::run() {
   while (true) {
     wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
     if (stop_) break;
-    std::function<void()> job = std::move(jobs_.front());
-    jobs_.pop_front();
-    running_ = true;
-    lock.unlock();
-    job();
-    lock.lock();
-    running_ = false;
-    if (jobs_.empty()) idle_.notify_all();
+    runOne(lock);
   }
   running_ = false;
+}
+
+void WorkerAdSdk::runOne(std::unique_lock<std::mutex>& lock) {
+  std::function<void()> job = std::move(jobs_.front());
+  jobs_.pop_front();
+  running_ = true;
+  lock.unlock();
+  job();
+  lock.lock();
+  running_ = false;
+  if (jobs_.empty()) idle_.notify_all();
+}
+
+void WorkerAdSdk::pump() {
+  if (threading_ != AdThreading::Pumped) return;
+  std::unique_lock lock(mutex_);
+  // Jobs that these jobs queue wait for the next pump, so that a handler that loads again on
+  // every failure cannot hold the frame.
+  for (std::size_t n = jobs_.size(); n > 0 && !stop_ && !jobs_.empty(); --n) runOne(lock);
+}
+
+bool WorkerAdSdk::jobsWaiting() const {
+  std::lock_guard lock(mutex_);
+  return !jobs_.empty() || running_;
 }
 
 void WorkerAdSdk::post(std::function<void()> job) {
@@ -76,6 +93,15 @@ void WorkerAdSdk::post(std::function<void()> job) {
 }
 
 void WorkerAdSdk::settle() {
+  if (threading_ == AdThreading::Pumped) {
+    while (true) {
+      {
+        std::lock_guard lock(mutex_);
+        if (stop_ || jobs_.empty()) return;
+      }
+      pump();
+    }
+  }
   std::unique_lock lock(mutex_);
   idle_.wait(lock, [this] { return stop_ || (jobs_.empty() && !running_); });
 }

@@ -51,6 +51,16 @@ struct AdAnswer {
 // The events an advert raises.
 enum class AdEvent { Loaded, FailedToLoad, Opening, Closed, LeftApplication };
 
+// Where an SDK's loads are answered and its events raised: on a worker thread of its own, or on
+// the thread that calls pump() once a frame (a build without threads, such as the browser's,
+// where a worker that writes to the log or the console waits for the main thread).
+enum class AdThreading { Worker, Pumped };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr AdThreading kDefaultAdThreading = AdThreading::Pumped;
+#else
+inline constexpr AdThreading kDefaultAdThreading = AdThreading::Worker;
+#endif
+
 // The message of a load made while the internet is not reachable.
 inline constexpr const char* kOfflineMessage = "Network error: the internet is not reachable";
 
@@ -59,7 +69,7 @@ inline constexpr const char* kOfflineMessage = "Network error: the internet is n
 // adverts. A subclass only says how a load is answered (fill()).
 class WorkerAdSdk : public AdSdk, public AdScreen {
  public:
-  WorkerAdSdk();
+  explicit WorkerAdSdk(AdThreading threading = kDefaultAdThreading);
   ~WorkerAdSdk() override;
   WorkerAdSdk(const WorkerAdSdk&) = delete;
   WorkerAdSdk& operator=(const WorkerAdSdk&) = delete;
@@ -97,6 +107,12 @@ class WorkerAdSdk : public AdSdk, public AdScreen {
   // each frame, so that a scripted run comes out the same every time.
   void settle();
 
+  // A pumped SDK runs the jobs queued before this call (answers, events) on the calling thread;
+  // a worker's SDK does nothing here.
+  void pump();
+  // Whether jobs wait to be run, so that the frame loop knows to come back soon.
+  bool jobsWaiting() const;
+
   // Banners that exist now (created and not yet destroyed), loaded or not.
   std::size_t bannerCount() const;
   // Loads asked for so far, of one format.
@@ -128,6 +144,8 @@ class WorkerAdSdk : public AdSdk, public AdScreen {
   };
 
   void run();
+  // Runs one queued job with mutex_ released; `lock` holds mutex_ on entry and on return.
+  void runOne(std::unique_lock<std::mutex>& lock);
   AdHandle add(Ad ad);
   // On the worker: records a load's answer and raises loaded or failed.
   void finishLoad(AdHandle ad, std::uint64_t serial, AdAnswer answer);
@@ -144,6 +162,7 @@ class WorkerAdSdk : public AdSdk, public AdScreen {
   std::condition_variable wake_;
   std::condition_variable idle_;
   std::deque<std::function<void()>> jobs_;
+  const AdThreading threading_;
   bool running_ = false;
   bool stop_ = false;
   std::thread worker_;

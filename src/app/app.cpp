@@ -93,7 +93,13 @@ int runApp(int argc, char** argv) {
   SessionPaths paths = defaultPaths(*options);
   if (options->check) return runCheck(paths);
 
+#ifdef __EMSCRIPTEN__
+  // In the browser main() returns while the game plays on, one frame at a time, so the log the
+  // game writes to lives as long as the page.
+  static Log log;
+#else
   Log log;
+#endif
   // Outside scripts (which check the lines themselves) every debug line also goes to the
   // console, which is where a developer reads it.
   if (!options->script && !options->monkey)

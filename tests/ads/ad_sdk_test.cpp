@@ -153,6 +153,53 @@ TEST(HeadlessAdSdk, AnAdvertDestroyedBeforeItsAnswerRaisesNothing) {
   EXPECT_TRUE(record.seen().empty());
 }
 
+// A build without threads answers loads and raises events only when the frame pumps the SDK,
+// on the frame's own thread; a handler that loads again is answered by the next pump.
+TEST(HeadlessAdSdk, APumpedSdkAnswersOnThePumpingThreadOnlyWhenPumped) {
+  HeadlessAdSdk sdk(false, AdThreading::Pumped);
+  EventRecord record;
+  AdEvents events = record.handlers();
+  AdHandle ad = 0;
+  int retries = 0;
+  events.failedToLoad = [&](AdHandle, const AdEventArgs&) {
+    std::lock_guard lock(record.mutex);
+    record.events.push_back("failed");
+    record.threads.push_back(std::this_thread::get_id());
+    if (retries++ == 0) sdk.load(ad, sdk.buildEmptyRequest());
+  };
+  ad = sdk.createInterstitial("unit", events);
+  sdk.load(ad, sdk.buildEmptyRequest());
+  EXPECT_TRUE(sdk.jobsWaiting());
+  EXPECT_TRUE(record.seen().empty());
+  sdk.pump();
+  EXPECT_EQ(record.seen(), std::vector<std::string>{"failed"});
+  EXPECT_TRUE(sdk.jobsWaiting());
+  sdk.settle();
+  EXPECT_EQ(record.seen(), (std::vector<std::string>{"failed", "failed"}));
+  EXPECT_FALSE(sdk.jobsWaiting());
+  for (std::thread::id id : record.threads) EXPECT_EQ(id, std::this_thread::get_id());
+
+  // Unsubscribing from within a handler, as a scene does that goes away, neither waits nor
+  // lets the listener's later events through.
+  int listener = 0;
+  HeadlessAdSdk filled(true, AdThreading::Pumped);
+  int calls = 0;
+  AdEvents own;
+  own.listener = &listener;
+  own.loaded = [&](AdHandle, const AdEventArgs&) {
+    ++calls;
+    filled.unsubscribe(&listener);
+  };
+  own.opening = [&](AdHandle, const AdEventArgs&) { ++calls; };
+  AdHandle shown = filled.createInterstitial("unit", own);
+  filled.load(shown, filled.buildEmptyRequest());
+  filled.settle();
+  filled.show(shown);
+  filled.settle();
+  EXPECT_TRUE(filled.interstitialShown());
+  EXPECT_EQ(calls, 1);
+}
+
 TEST(HeadlessAdSdk, UnsubscribeWaitsForARunningHandlerAndStopsTheRest) {
   HeadlessAdSdk sdk(true);
   int listener = 0;

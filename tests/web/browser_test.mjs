@@ -165,7 +165,10 @@ test('touch taps do one thing each, and a reload and an offline reload keep the 
     await tap(page, 'openBtn');
     await tap(page, 'openBtn2');
     await waitFor(page, () => fv.objectPoint('@Pushhowto'), null, 'the how-to board', 10000);
+    // The board slides in first, as a player sees it, and closes once it is down.
+    await sleep(2500);
     await tap(page, '@Pushhowto');
+    await waitFor(page, () => !fv.objectPoint('@Pushhowto'), null, 'the how-to board to close', 10000);
     await waitFor(page, () => fv.describe().view === 'Room1' && fv.objectPoint('@Push1R'), null, 'the first wall', 10000);
     // A doubled tap would go on from the second wall to the third, whose arrow is at the same place.
     await tap(page, '@Push1R');
@@ -182,6 +185,9 @@ test('touch taps do one thing each, and a reload and an offline reload keep the 
       await page.reload();
       await sceneIs(page, 'TitleScene');
       await tap(page, 'ContinueButton');
+      // Online, the house interstitial comes first, as after New Game; offline there is none.
+      await waitFor(page, () => fv.describe().advert || fv.describe().scene === 'FROSTVALE', null, 'the interstitial or the house', 10000);
+      if (await page.evaluate(() => fv.describe().advert)) await tap(page, [656, 64]);
       await sceneIs(page, 'FROSTVALE');
       await waitFor(page, () => fv.describe().view !== '', null, 'a view', 10000);
       d = await page.evaluate(() => fv.describe());
@@ -213,14 +219,29 @@ test('a damaged save in IndexedDB is moved aside and the game plays on', async (
   try {
     const page = await openPage(browser, url);
     await sceneIs(page, 'TitleScene');
-    await page.evaluate(() => new Promise((done) => {
-      FS.writeFile('/save/SaveFile.sav', '{"version": 1, "keys": [oops');
-      FS.syncfs(false, done);
+    await newGame(page);
+    await waitFor(page, () => fv.savesSynced > 0, null, 'the save to reach IndexedDB', 10000);
+    // The file is damaged in the browser's storage while no game runs (a game that is still
+    // open saves again as its page goes): from another page of the same site.
+    await page.goto(url + 'manifest.webmanifest');
+    const damaged = await page.evaluate(() => new Promise((done, fail) => {
+      const open = indexedDB.open('/save');
+      open.onerror = () => fail(new Error('cannot open the saves database'));
+      open.onsuccess = () => {
+        const files = open.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+        const get = files.get('/save/SaveFile.sav');
+        get.onsuccess = () => {
+          if (!get.result) { done(false); return; }
+          get.result.contents = new TextEncoder().encode('{"version": 1, "keys": [oops');
+          files.put(get.result, '/save/SaveFile.sav').onsuccess = () => done(true);
+        };
+      };
     }));
-    await page.reload();
+    if (!damaged) throw new Error('the game left no save file in IndexedDB');
+    await page.goto(url);
     await sceneIs(page, 'TitleScene');
     const log = await page.evaluate(() => fv.log);
-    if (!log.some((l) => l.startsWith('save: moved the damaged'))) throw new Error('no line about the damaged save: ' + log.slice(-6).join(' / '));
+    if (!log.some((l) => l.startsWith('save: ') && l.includes(' is damaged (') && l.includes('moved it aside'))) throw new Error('no line about the damaged save: ' + log.slice(-6).join(' / '));
     await newGame(page);
   } finally { await browser.close(); }
 });

@@ -1,6 +1,10 @@
 #include "platform/sdl/sdl_device.h"
 
 #include <SDL.h>
+#if defined(__ANDROID__)
+#include <SDL_system.h>
+#include <jni.h>
+#endif
 
 #include <algorithm>
 #include <charconv>
@@ -133,7 +137,33 @@ bool SdlDevice::internetReachable() {
 }
 
 bool SdlDevice::queryReachable() {
-#if defined(__linux__)
+#if defined(__ANDROID__)
+  // Android 10 and later forbid apps to read the route table, so the activity asks the
+  // connectivity service (a state query, never a network request).
+  auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
+  auto activity = static_cast<jobject>(SDL_AndroidGetActivity());
+  bool reachable = true;
+  bool asked = false;
+  if (env && activity) {
+    jclass activityClass = env->GetObjectClass(activity);
+    jmethodID query = env->GetStaticMethodID(activityClass, "internetReachable", "()Z");
+    if (query && !env->ExceptionCheck()) {
+      const jboolean answer = env->CallStaticBooleanMethod(activityClass, query);
+      if (!env->ExceptionCheck()) {
+        reachable = answer == JNI_TRUE;
+        asked = true;
+      }
+    }
+    if (env->ExceptionCheck()) env->ExceptionClear();
+    env->DeleteLocalRef(activityClass);
+    env->DeleteLocalRef(activity);
+  }
+  if (!asked && !routeTableMissingLogged_) {
+    log_.write("network: the activity cannot say whether the internet is reachable; treating it as reachable");
+    routeTableMissingLogged_ = true;
+  }
+  return reachable;
+#elif defined(__linux__)
   std::ifstream routes("/proc/net/route");
   if (!routes) {
     if (!routeTableMissingLogged_) {

@@ -2,16 +2,21 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <linebreak.h>
 
 #include <algorithm>
+
+#ifdef FV_HAVE_UNIBREAK
+#include <linebreak.h>
+
 #include <mutex>
+#endif
 
 #include "platform/sdl/rasteriser.h"
 
 namespace fv::sdl {
 namespace {
 
+#ifdef FV_HAVE_UNIBREAK
 // The language the breaking rules are tailored to: Japanese when the text holds kana or kanji
 // (their UTF-8 lead bytes are 0xE3 to 0xE9), otherwise English.
 const char* languageOf(const std::string& text) {
@@ -19,6 +24,7 @@ const char* languageOf(const std::string& text) {
     if (c >= 0xE3 && c <= 0xE9) return "ja";
   return "en";
 }
+#endif
 
 int widthOf(TTF_Font* font, const std::string& text) {
   int w = 0;
@@ -35,13 +41,32 @@ std::string trimmedEnd(const std::string& text, std::size_t from, std::size_t to
 
 }  // namespace
 
-std::vector<TextLine> breakLines(TTF_Font* font, const std::string& text, int maxWidth) {
+#ifdef FV_HAVE_UNIBREAK
+// Where the Unicode line-breaking rules let a line end, one entry a byte.
+std::vector<LineBreak> lineBreaks(const std::string& text) {
   static std::once_flag initialised;
   std::call_once(initialised, [] { init_linebreak(); });
-  std::vector<char> breaks(text.size());
+  std::vector<char> raw(text.size());
   if (!text.empty())
     set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(text.data()), text.size(), languageOf(text),
-                        breaks.data());
+                        raw.data());
+  std::vector<LineBreak> breaks(text.size());
+  for (std::size_t i = 0; i < raw.size(); ++i)
+    breaks[i] = raw[i] == LINEBREAK_MUSTBREAK    ? LineBreak::Must
+                : raw[i] == LINEBREAK_ALLOWBREAK ? LineBreak::Allow
+                : raw[i] == LINEBREAK_NOBREAK    ? LineBreak::No
+                                                 : LineBreak::InsideChar;
+  // The stricter Japanese rule: no line starts with a small kana or the long-vowel mark.
+  keepLineStartMarksAttached(text, breaks);
+  return breaks;
+}
+#else
+// Without libunibreak, our own breaker keeps the rules the game's texts need.
+std::vector<LineBreak> lineBreaks(const std::string& text) { return simpleLineBreaks(text); }
+#endif
+
+std::vector<TextLine> breakLines(TTF_Font* font, const std::string& text, int maxWidth) {
+  const std::vector<LineBreak> breaks = lineBreaks(text);
 
   std::vector<TextLine> lines;
   std::size_t start = 0;
@@ -53,14 +78,14 @@ std::vector<TextLine> breakLines(TTF_Font* font, const std::string& text, int ma
     fitEnd = 0;
   };
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const char b = breaks[i];
-    if (b != LINEBREAK_ALLOWBREAK && b != LINEBREAK_MUSTBREAK) continue;
+    const LineBreak b = breaks[i];
+    if (b != LineBreak::Allow && b != LineBreak::Must) continue;
     const std::size_t end = i + 1;  // the break comes after byte i
     // Greedy: the line ends at the last break that fitted once the next piece no longer fits.
     if (fitEnd > start && widthOf(font, trimmedEnd(text, start, end)) > maxWidth) emit(fitEnd);
     fitEnd = end;
     // A newline, and the end of the text, end the line there.
-    if (b == LINEBREAK_MUSTBREAK) emit(end);
+    if (b == LineBreak::Must) emit(end);
   }
   return lines;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/components.h"
+#include "platform/sdl/line_breaks.h"
 
 struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
@@ -16,6 +17,10 @@ struct TextLine {
   std::string text;
   int width = 0;
 };
+
+// Where a line of the text may end, one entry a byte: the Unicode line-breaking rules of
+// libunibreak where the build has it, `simpleLineBreaks` elsewhere (the browser build).
+std::vector<LineBreak> lineBreaks(const std::string& text);
 
 // Breaks a text into lines no wider than `maxWidth` pixels in `font`, only where the Unicode
 // line-breaking rules allow a break (so no line starts with 。 or 、 and no word is cut), and

@@ -22,6 +22,8 @@
 #include "platform/sdl/window.h"
 #include "platform/web/web_device.h"
 
+#include <SDL_mixer.h>
+
 namespace fv {
 
 namespace {
@@ -51,8 +53,10 @@ class WebGame {
         window_(std::move(window)),
         audio_(std::move(audio)),
         device_(log, options.japanese, options.offline),
-        ads_(paths.content, device_.languageIsJapanese()),
-        session_(paths, log, *audio_, device_, clock_, &ads_) {
+        ads_(paths_.content, device_.languageIsJapanese()),
+        // The session keeps the game's own copy of the paths: runWeb's arguments are gone once
+        // main() returns and the page goes on calling frames.
+        session_(paths_, log, *audio_, device_, clock_, &ads_) {
     ads_.setReachable(device_.internetReachable());
     savedStamp_ = folderStamp(paths_.saveDir);
   }
@@ -69,6 +73,8 @@ class WebGame {
     for (const auto& e : events) handle(e);
     ads_.setReachable(device_.internetReachable());
     ads_.setPixelsPerUnit(window_->letterbox().scale);
+    // Without threads the adverts' answers and events are raised here, between frames.
+    ads_.pump();
     // An interstitial covers the game, which waits for it, silent, as on a phone.
     bool adShown = ads_.interstitialShown();
     if (adShown != adWasShown_) {
@@ -77,6 +83,7 @@ class WebGame {
     }
     std::uint64_t before = engine.revision();
     if (!adShown) engine.frame();
+    followSound();
     bool changed = engine.revision() != before;
     quietFrames_ = changed ? 0 : quietFrames_ + 1;
     if (redraw_ || engine.revision() != drawn_ || ads_.revision() != adsDrawn_) {
@@ -95,7 +102,7 @@ class WebGame {
     syncSaves();
     // Anything moving runs at the display's pace; a still screen wakes for the next routine,
     // and at least four times a second to follow the adverts' worker.
-    if (engine.busy() || changed || redraw_ || quietFrames_ < 30) return 0;
+    if (engine.busy() || changed || redraw_ || quietFrames_ < 30 || ads_.jobsWaiting()) return 0;
     if (picturesComing) return 8;
     double wake = engine.nextWake();
     if (wake >= 0) return std::clamp(static_cast<int>((wake - engine.time()) * 1000.0), 1, 250);
@@ -239,6 +246,32 @@ class WebGame {
 
   void setPaused(bool paused) { audio_->setPaused(paused); }
 
+  // A page that plays nothing lets the browser's sound device rest: once every channel has
+  // been silent for two seconds the audio context is suspended, so that neither the browser's
+  // audio thread nor the mixer's callback runs on a still screen, and the next sound resumes it.
+  // Only a context that the page suspended itself is resumed: before the player's first tap the
+  // browser keeps it suspended, and the game leaves that to the browser.
+  void followSound() {
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) return;
+    const bool playing = Mix_Playing(-1) > 0 || Mix_PlayingMusic() != 0;
+    const double now = session_.engine().time();
+    if (playing) {
+      lastSound_ = now;
+      if (soundResting_) {
+        soundResting_ = false;
+        EM_ASM({ const a = Module.SDL2 && Module.SDL2.audioContext; if (a && a.state === 'suspended') a.resume(); });
+      }
+    } else if (!soundResting_ && now - lastSound_ >= 2.0) {
+      soundResting_ = EM_ASM_INT({
+        const a = Module.SDL2 && Module.SDL2.audioContext;
+        if (!a || a.state !== 'running') return 0;
+        a.suspend();
+        return 1;
+      }) != 0;
+      if (!soundResting_) lastSound_ = now;
+    }
+  }
+
   void printNewLogLines() {
     for (const auto& line : log_.linesFrom(logPrinted_)) {
       std::fprintf(stderr, "%s\n", line.c_str());
@@ -256,6 +289,8 @@ class WebGame {
   HouseAdSdk ads_;
   Session session_;
   std::uint64_t drawn_ = 0;
+  bool soundResting_ = false;
+  double lastSound_ = 0;
   std::uint64_t adsDrawn_ = 0;
   bool adWasShown_ = false;
   bool hidden_ = false;
@@ -279,6 +314,10 @@ int runWeb(const Options& options, const SessionPaths& paths, Log& log) {
   sdl::WindowConfig config;
   config.artDir = paths.content / "art";
   config.fontPath = gameFontPath();
+#ifndef __EMSCRIPTEN_PTHREADS__
+  // Without threads the frame loop rasterises the pictures ahead, one a turn.
+  config.workerThread = false;
+#endif
   std::string error;
   auto window = sdl::Window::open(config, log, error);
   if (!window) {
