@@ -209,9 +209,10 @@ int runWindow(const Options& options, const SessionPaths& paths, Log& log) {
     }
   }
   // A large picture not ready when its view is drawn shows from a quick rasterisation at half
-  // its size each way until the sharp one is ready, so that a tap never waits for a full-size
-  // rasterisation. A screenshot shows the sharp pictures. FV_STAND_IN sets the divisor for
-  // measuring (1: the frame waits for the sharp picture).
+  // its size each way (less on a large screen, see WindowConfig::standInMaxPixels) until the
+  // sharp one is ready, so that a tap never waits for a full-size rasterisation. A screenshot
+  // shows the sharp pictures. FV_STAND_IN sets the divisor for measuring (1: the frame waits
+  // for the sharp picture).
   config.standInDivisor = options.screenshot ? 1 : kStandInDivisor;
   if (const char* divisor = std::getenv("FV_STAND_IN"); divisor && !options.screenshot) {
     char* end = nullptr;
