@@ -768,6 +768,13 @@ class Bench:
                                 break
                             tap = run.wait_for(lambda e: e == "tap", 1, after=mark)
                             frame = tap and run.wait_for(is_frame(), 1, after=tap[1])
+                            if frame and self.a.slow and frame[1] - tap[1] > self.a.slow:
+                                # What the game traced between the tap and its frame.
+                                seen_then = [e for _, ms, e in run.events()
+                                             if tap[1] <= ms <= frame[1]]
+                                self.notes.append(f"walk: slow tap to {to}, "
+                                                  f"{frame[1] - tap[1]:.1f} ms: "
+                                                  + "; ".join(seen_then))
                             here = to
                             reached.add(to)
                             seen.add(to)
@@ -880,6 +887,9 @@ def main():
                    help="seconds to wait after a change before measuring")
     p.add_argument("--only", default="abcdefg", help="which measurements, e.g. 'de'")
     p.add_argument("--window", default="450x800", help="the window size of both programs")
+    p.add_argument("--slow", type=float, default=0,
+                   help="note what the game traced between a walk's tap and its frame where "
+                        "that took longer than this many ms")
     p.add_argument("--series", help="a CSV file for the walk's memory after each view")
     p.add_argument("--driver-cache", help="the folder Mesa keeps compiled shaders in, shared by "
                    "every run (default: driver-shader-cache beside the game)")

@@ -14,7 +14,6 @@
 #include "app/screenshot.h"
 #include "game/navigation.h"
 #include "game/views.h"
-#include "engine/scene_loader.h"
 #include "platform/headless/recording_audio.h"
 #include "platform/pref_path.h"
 #include "platform/sdl/heap.h"
@@ -145,13 +144,12 @@ std::set<std::string> clipsOf(Scene& scene) {
   return clips;
 }
 
-std::vector<sdl::PrefetchRequest> mainScenePictures(Session& session, const SessionPaths& paths) {
-  ClipLibrary clips(paths.content / "clips");
-  LoaderPaths loader{paths.content / "scenes", paths.content / "art", paths.sounds,
-                     paths.content.filename().string()};
-  LoadResult loaded = loadScene("FROSTVALE", loader, session.registry(), clips);
-  if (!loaded.scene) return {};
-  return picturesOnLoad(*loaded.scene, session.save().sceneState("FROSTVALE"));
+std::vector<sdl::PrefetchRequest> mainScenePictures(Session& session) {
+  // Built now, while the bar runs, the scene is what the switch starts: the frame after the
+  // bar does not build it again.
+  Scene* scene = session.engine().preloadScene("FROSTVALE");
+  if (!scene) return {};
+  return picturesOnLoad(*scene, session.save().sceneState("FROSTVALE"));
 }
 
 void picturesBelow(const GameObject& object, std::vector<PictureNeed>& out) {
@@ -211,9 +209,10 @@ int runWindow(const Options& options, const SessionPaths& paths, Log& log) {
     }
   }
   // A large picture not ready when its view is drawn shows from a quick rasterisation at half
-  // its size each way until the sharp one is ready, so that a tap never waits for a full-size
-  // rasterisation. A screenshot shows the sharp pictures. FV_STAND_IN sets the divisor for
-  // measuring (1: the frame waits for the sharp picture).
+  // its size each way (less on a large screen, see WindowConfig::standInMaxPixels) until the
+  // sharp one is ready, so that a tap never waits for a full-size rasterisation. A screenshot
+  // shows the sharp pictures. FV_STAND_IN sets the divisor for measuring (1: the frame waits
+  // for the sharp picture).
   config.standInDivisor = options.screenshot ? 1 : kStandInDivisor;
   if (const char* divisor = std::getenv("FV_STAND_IN"); divisor && !options.screenshot) {
     char* end = nullptr;
@@ -387,7 +386,7 @@ int runWindow(const Options& options, const SessionPaths& paths, Log& log) {
         if (!preloadedMain && scene->name() == "TitleScene") {
           if (GameObject* bar = scene->find("Slider_ob"); bar && bar->activeInHierarchy()) {
             preloadedMain = true;
-            window->prefetch(mainScenePictures(session, paths), true);
+            window->prefetch(mainScenePictures(session), true);
             trace("preload FROSTVALE");
           }
         }

@@ -41,9 +41,10 @@ std::vector<sdl::PrefetchRequest> picturesAhead(Scene& scene, GameObject* view,
 std::vector<sdl::PrefetchRequest> picturesOnLoad(Scene& scene,
                                                  const SaveStore::ObjectStates* saved);
 
-// The pictures the main scene shows first, read from its files and the session's save: what a
-// loading bar can rasterise ahead (as the next screen) while it runs.
-std::vector<sdl::PrefetchRequest> mainScenePictures(Session& session, const SessionPaths& paths);
+// The pictures the main scene shows first, read from the scene the engine builds ahead for its
+// switch and from the session's save: what a loading bar can rasterise ahead (as the next
+// screen) while it runs.
+std::vector<sdl::PrefetchRequest> mainScenePictures(Session& session);
 
 // The clips a scene's sound sources play: those worth keeping decoded while it runs.
 std::set<std::string> clipsOf(Scene& scene);

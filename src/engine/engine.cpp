@@ -35,15 +35,29 @@ bool Engine::loadSceneNow(const std::string& name) {
 
 // Replaces the running scene: builds and binds the new one, lets the store put back what it
 // auto-saved, then starts its behaviours, all before the first press.
-bool Engine::activate(const std::string& name) {
+Scene* Engine::preloadScene(const std::string& name) {
+  if (preloaded_ && preloaded_->name() == name) return preloaded_.get();
   LoaderPaths paths{s_.content.scenes(), s_.content.art(), s_.content.sounds(),
                     s_.content.root.filename().string()};
-  LoadResult result = loadScene(name, paths, s_.registry, clips_);
+  preloaded_ = loadScene(name, paths, s_.registry, clips_).scene;
+  return preloaded_.get();
+}
+
+bool Engine::activate(const std::string& name) {
+  LoadResult result;
+  if (preloaded_ && preloaded_->name() == name) {
+    result.scene = std::move(preloaded_);
+  } else {
+    LoaderPaths paths{s_.content.scenes(), s_.content.art(), s_.content.sounds(),
+                      s_.content.root.filename().string()};
+    result = loadScene(name, paths, s_.registry, clips_);
+  }
   if (!result.scene) {
     lastError_ = result.errors.empty() ? name + ": could not be loaded" : result.errors.front();
     for (const auto& e : result.errors) s_.log.write(e);
     return false;
   }
+  preloaded_.reset();
   routines_->stopAll();
   tweens_.clear();
   animations_->clear();

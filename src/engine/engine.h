@@ -65,6 +65,11 @@ class Engine {
   void requestScene(std::string name);
   // Loads a scene at once (the first scene of a run). Returns false and logs on a content error.
   bool loadSceneNow(const std::string& name);
+  // Builds a scene ahead of its request (while a loading bar runs), so that the switch to it
+  // only restores and starts it. Returns the scene, to read what it will draw, or null on a
+  // content error (the switch then loads it again and reports it). Kept until the switch to it;
+  // a switch to any other scene drops it.
+  Scene* preloadScene(const std::string& name);
   Scene* scene() const { return scene_.get(); }
   const std::string& sceneName() const;
   // The last content error, one line naming the file, the object and the problem.
@@ -161,6 +166,7 @@ class Engine {
 
   EngineServices s_;
   std::unique_ptr<Scene> scene_;
+  std::unique_ptr<Scene> preloaded_;
   std::optional<std::string> pending_;
   std::string lastError_;
   std::function<void(Scene&)> restoreHook_;

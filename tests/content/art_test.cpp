@@ -228,6 +228,9 @@ std::vector<std::string> faultsOf(const std::string& name, int w, int h) {
   std::string error;
   Surface whole(sdl::rasterisePicture(art, name, w, h, error));
   if (!whole.s) return {error};
+  if (whole.s->format->format != sdl::kTextureFormat)
+    faults.push_back(name + " comes out as " + SDL_GetPixelFormatName(whole.s->format->format) +
+                     ", not in the textures' pixel format");
   if (!whole.anyVisible()) faults.push_back(name + " comes out empty" + at());
 
   // A shape that draws nothing by itself (an arc too small for its end points, a zero size, a

@@ -87,6 +87,47 @@ TEST(Engine, SceneLoadIsDeferredUntilTheHandlerAndFrameHaveEnded) {
   EXPECT_EQ(e.sceneName(), "Other");
 }
 
+TEST(Engine, AScenePreloadedIsTheOneTheSwitchStartsAndOneForAnotherSceneIsDropped) {
+  EngineFixture f;
+  writeTwoScenes(f);
+  Engine& e = f.engine();
+  ASSERT_TRUE(e.loadSceneNow("Other"));
+  Probe::journal().clear();
+  Scene* ahead = e.preloadScene("Main");
+  ASSERT_NE(ahead, nullptr);
+  EXPECT_EQ(e.preloadScene("Main"), ahead);
+  // Built, not started, and the running scene is untouched.
+  EXPECT_TRUE(Probe::journal().empty());
+  EXPECT_EQ(e.sceneName(), "Other");
+  e.requestScene("Main");
+  e.frame();
+  EXPECT_EQ(e.scene(), ahead);
+  EXPECT_EQ(Probe::journal(), (std::vector<std::string>{"start 1"}));
+
+  // A preload the game never switches to is let go by the next switch.
+  ASSERT_NE(e.preloadScene("Other"), nullptr);
+  f.write("scenes/Other.json", R"({"objects":[{"name":"rewritten"}]})");
+  e.requestScene("Main");
+  e.frame();
+  e.requestScene("Other");
+  e.frame();
+  EXPECT_NE(e.scene()->find("rewritten"), nullptr);
+}
+
+TEST(Engine, APreloadThatFailsLeavesTheSwitchToReportTheError) {
+  EngineFixture f;
+  writeTwoScenes(f);
+  f.write("scenes/Broken.json", R"({"objects":[{"name":"x","image":{"picture":"no.svg"}}]})");
+  Engine& e = f.engine();
+  ASSERT_TRUE(e.loadSceneNow("Main"));
+  EXPECT_EQ(e.preloadScene("Broken"), nullptr);
+  e.requestScene("Broken");
+  e.frame();
+  EXPECT_EQ(e.sceneName(), "Main");
+  EXPECT_EQ(e.lastError(),
+            "content/scenes/Broken.json: object 'x': picture 'no.svg' not found in the art folder");
+}
+
 TEST(Engine, RoutinesRunToTheirFirstWaitAtOnceAndResumeOnTheFrameTheWaitEnds) {
   EngineFixture f;
   writeTwoScenes(f);

@@ -370,6 +370,37 @@ TEST_F(StandInTest, SmallPicturesAndFailuresGetNoStandIn) {
   EXPECT_EQ(test::linesContaining(log_, "broken.svg"), 1);
 }
 
+TEST_F(StandInTest, AStandInIsDividedFurtherToStayWithinItsPixelCap) {
+  // 200 x 200 halved would be 10,000 pixels; the cap of 2,500 makes it a quarter each way.
+  config_.standInMaxPixels = 50 * 50;
+  painter().paint({picture("circle.svg", {360, 640}, {400, 400})});
+  const RenderStats s = painter().stats();
+  EXPECT_EQ(s.standIns, 1u);
+  EXPECT_EQ(s.cacheBytes, 50u * 50u * 4u);
+  EXPECT_TRUE(near(pixel(180, 320), kPine)) << pixel(180, 320);
+}
+
+TEST_F(StandInTest, OnceAFrameHasRasterisedItsShareEvenSmallPicturesStandInUntilTheNextFrame) {
+  // Any rasterising at all spends this budget.
+  config_.frameRasterBudgetMs = 1e-9;
+  config_.workerThread = false;
+  painter().paint({picture("items/square.svg", {200, 200}, {160, 160}),
+                   picture("items/square.svg", {500, 200}, {120, 120})});
+  RenderStats s = painter().stats();
+  EXPECT_EQ(s.rasterisedSync, 1u);
+  EXPECT_EQ(s.standIns, 1u);
+  EXPECT_EQ(s.standInsWaiting, 1u);
+  // The next frame starts with its whole share again.
+  painter().paint({picture("items/square.svg", {360, 900}, {100, 100})});
+  s = painter().stats();
+  EXPECT_EQ(s.rasterisedSync, 2u);
+  EXPECT_EQ(s.standIns, 1u);
+  // The small stand-in is sharpened like any other.
+  painter().tick();
+  EXPECT_EQ(painter().stats().sharpened, 1u);
+  EXPECT_EQ(painter().stats().standInsWaiting, 0u);
+}
+
 TEST_F(StandInTest, TheSharpPictureComesBeforeAnythingPrefetched) {
   config_.workerThread = false;
   painter().paint({picture("circle.svg", {360, 640}, {400, 400})});
@@ -442,6 +473,37 @@ TEST_F(PainterTest, AtMostOnePictureBecomesATexturePerTick) {
     EXPECT_EQ(made, 3u);
     EXPECT_FALSE(painter().tick());
   }
+}
+
+// The next picture never starts while the last one taken is still a surface on its way to
+// becoming a texture, whichever way it was taken.
+TEST_F(RenderTest, TheWorkerStartsTheNextPictureOnlyOnceTheLastTakenIsHandedOver) {
+  SvgWorker worker(art_.path(), false);
+  const PictureJob circle{"circle.svg", 40, 40};
+  const PictureJob square{"items/square.svg", 20, 20};
+  const PictureJob bar{"bar.svg", 40, 4};
+  worker.request({circle, square, bar});
+  worker.step();
+  auto first = worker.takeFinished();
+  ASSERT_TRUE(first && first->surface);
+  worker.step();
+  EXPECT_FALSE(worker.takeFinished()) << "started beside a surface not handed over";
+  SDL_FreeSurface(first->surface);
+  worker.handedOver();
+  worker.step();
+  auto second = worker.takeIfFinished(square);
+  ASSERT_TRUE(second && second->surface);
+  worker.step();
+  EXPECT_FALSE(worker.takeIfFinished(bar));
+  SDL_FreeSurface(second->surface);
+  worker.handedOver();
+  worker.step();
+  auto third = worker.takeFinished();
+  ASSERT_TRUE(third && third->surface);
+  EXPECT_EQ(third->job, bar);
+  SDL_FreeSurface(third->surface);
+  worker.handedOver();
+  EXPECT_FALSE(worker.busy());
 }
 
 TEST_F(PainterTest, PrefetchTakesTheLikeliestPicturesAsFarAsTheBudgetHolds) {

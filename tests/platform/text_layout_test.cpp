@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/rasteriser.h"
 #include "platform/test_support.h"
 
 namespace fv::sdl {
@@ -99,6 +100,8 @@ TEST_F(TextLayout, RenderedLinesStackAtTheLineSkip) {
   ASSERT_TRUE(s) << error;
   EXPECT_EQ(s->h, 3 * TTF_FontLineSkip(font_));
   EXPECT_EQ(s->w, width("three"));
+  // The pictures' format: one set of the driver's programs draws both.
+  EXPECT_EQ(s->format->format, kTextureFormat);
   SDL_FreeSurface(s);
 }
 

@@ -253,6 +253,7 @@ bool Painter::tick() {
         fail(failedPictures_, result->job.picture, error);
       }
     }
+    worker_->handedOver();
   }
   const bool busy = worker_->busy();
   // Once the worker rests, what eviction freed goes back to the system.
@@ -324,7 +325,13 @@ const CachedTexture* Painter::adopt(TextureKey key, SDL_Surface* surface, std::s
 
 bool Painter::wantsStandIn(int w, int h) const {
   return config_.standInDivisor > 1 &&
-         static_cast<long long>(w) * h >= static_cast<long long>(config_.standInMinPixels);
+         (static_cast<long long>(w) * h >= static_cast<long long>(config_.standInMinPixels) ||
+          frameRasterSpent());
+}
+
+bool Painter::frameRasterSpent() const {
+  return std::chrono::duration<double, std::milli>(frameRaster_).count() >=
+         config_.frameRasterBudgetMs;
 }
 
 void Painter::sharpenSoon(const PictureJob& job) {
@@ -334,10 +341,16 @@ void Painter::sharpenSoon(const PictureJob& job) {
 }
 
 const CachedTexture* Painter::standIn(TextureKey key, const PictureJob& job) {
-  const int w = std::max(1, job.width / config_.standInDivisor);
-  const int h = std::max(1, job.height / config_.standInDivisor);
+  int divisor = config_.standInDivisor;
+  while (static_cast<long long>(job.width / divisor) * (job.height / divisor) >
+         static_cast<long long>(std::max(1, config_.standInMaxPixels)))
+    ++divisor;
+  const int w = std::max(1, job.width / divisor);
+  const int h = std::max(1, job.height / divisor);
   std::string error;
+  const auto started = std::chrono::steady_clock::now();
   SDL_Surface* surface = rasterisePicture(config_.artDir, job.picture, w, h, error);
+  frameRaster_ += std::chrono::steady_clock::now() - started;
   if (!surface) {
     fail(failedPictures_, job.picture, error);
     return nullptr;
@@ -388,31 +401,35 @@ const CachedTexture* Painter::pictureTexture(const std::string& picture, int w, 
     // earlier start, or else a stand-in now and the sharp picture soon.
     if (auto finished = worker_->takeIfFinished(job)) {
       std::erase(sharpening_, job);
-      if (!finished->surface) {
-        fail(failedPictures_, picture, finished->error);
-        return nullptr;
-      }
-      const CachedTexture* tex = adopt(std::move(key), finished->surface, finished->error);
+      const CachedTexture* tex =
+          finished->surface ? adopt(std::move(key), finished->surface, finished->error) : nullptr;
+      worker_->handedOver();
       if (!tex) fail(failedPictures_, picture, finished->error);
       return tex;
     }
-    if (disk_ && nameStaysBelowFolder(picture))
+    if (disk_ && nameStaysBelowFolder(picture)) {
+      const auto started = std::chrono::steady_clock::now();
       result.surface = disk_->load(picture, config_.artDir / picture, w, h);
+      frameRaster_ += std::chrono::steady_clock::now() - started;
+    }
     if (!result.surface) return standIn(std::move(key), job);
-  } else if (auto claimed = worker_->claim(job)) {
-    result = std::move(*claimed);
   } else {
-    result.surface = loadPicture(config_.artDir, disk_.get(), job, result.error, &rasterised);
+    const auto started = std::chrono::steady_clock::now();
+    if (auto claimed = worker_->claim(job)) {
+      result = std::move(*claimed);
+    } else {
+      result.surface = loadPicture(config_.artDir, disk_.get(), job, result.error, &rasterised);
+    }
+    frameRaster_ += std::chrono::steady_clock::now() - started;
   }
   ++stats_.rasterisedSync;
-  if (!result.surface) {
-    fail(failedPictures_, picture, result.error);
-    return nullptr;
-  }
   // A picture the frame had to wait for is kept on disk (by the worker, after the frame), so
   // that the next start need not wait for it.
-  const CachedTexture* tex =
-      adopt(std::move(key), result.surface, result.error, Adopt::Now, rasterised ? &job : nullptr);
+  const CachedTexture* tex = result.surface ? adopt(std::move(key), result.surface, result.error,
+                                                    Adopt::Now, rasterised ? &job : nullptr)
+                                            : nullptr;
+  // A result claimed from the worker is a texture now (or nothing): it may start the next one.
+  worker_->handedOver();
   if (!tex) fail(failedPictures_, picture, result.error);
   return tex;
 }
@@ -448,6 +465,7 @@ const CachedTexture* Painter::textTexture(const DrawItem& item, int fontPx, int 
 void Painter::paint(const DrawList& list) {
   fitBudget();
   cache_.beginFrame();
+  frameRaster_ = {};
   const Letterbox box = letterbox();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, kBarRed, kBarGreen, kBarBlue, 255);

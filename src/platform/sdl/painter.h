@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -43,6 +44,13 @@ struct WindowConfig {
   // 1: the frame waits for the sharp picture, as screenshots and tests need.
   int standInDivisor = 1;
   int standInMinPixels = 1 << 16;
+  // A stand-in is divided further where it would have more pixels than this, so that it costs
+  // a frame about the same on a large screen as on a small one.
+  int standInMaxPixels = 1 << 18;
+  // Once the pictures a frame rasterised while it waited have taken this long, every other
+  // picture it needs that is not ready shows from a stand-in too, whatever its size (only where
+  // stand-ins are on), so that a view of many small new pictures does not hold its frame.
+  double frameRasterBudgetMs = 8.0;
   // Whether pictures are rasterised ahead on a thread; without one, tick() rasterises them.
   bool workerThread = true;
   bool hidden = false;
@@ -138,6 +146,8 @@ class Painter {
                              Adopt how = Adopt::Now, const PictureJob* keepOnDisk = nullptr);
   // Whether a picture of this pixel size not ready yet gets a stand-in.
   bool wantsStandIn(int w, int h) const;
+  // Whether this frame has rasterised for as long as it may (frameRasterBudgetMs).
+  bool frameRasterSpent() const;
   // Rasterises the stand-in for a picture and asks the worker for the sharp one first.
   const CachedTexture* standIn(TextureKey key, const PictureJob& job);
   // Asks the worker for the sharp picture of a stand-in before anything else.
@@ -171,6 +181,8 @@ class Painter {
   bool sharpenedOnScreen_ = false;
   // Whether the frame being drawn asked for sharp pictures (sent to the worker after it).
   bool hurrying_ = false;
+  // Time this frame spent rasterising pictures while it waited.
+  std::chrono::steady_clock::duration frameRaster_{};
   // What the budget grows by while the next screen is prefetched beside the current one.
   std::size_t allowance_ = 0;
 };

@@ -12,6 +12,8 @@
 
 namespace fv::sdl {
 
+static_assert(kTextureFormat == SDL_PIXELFORMAT_ABGR8888);
+
 SDL_Surface* rasterisePicture(const std::filesystem::path& artDir, const std::string& name,
                               int width, int height, std::string& error) {
   if (!nameStaysBelowFolder(name)) {
@@ -37,6 +39,17 @@ SDL_Surface* rasterisePicture(const std::filesystem::path& artDir, const std::st
     error = "picture " + quoteForLog(name) + " is not a drawable SVG: " + IMG_GetError();
     if (loaded) SDL_FreeSurface(loaded);
     return nullptr;
+  }
+  if (loaded->format->format != kTextureFormat) {
+    // Here, on the thread that rasterised it, never in a frame.
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, kTextureFormat, 0);
+    SDL_FreeSurface(loaded);
+    if (!converted) {
+      error = "picture " + quoteForLog(name) +
+              " cannot be converted to the textures' pixel format: " + SDL_GetError();
+      return nullptr;
+    }
+    loaded = converted;
   }
   return loaded;
 }
@@ -102,7 +115,16 @@ void SvgWorker::keepWaiting(std::unique_lock<std::mutex>& lock) {
 }
 
 bool SvgWorker::canStart() const {
-  return !toKeep_.empty() || (!queue_.empty() && finished_.size() < kHeldResults);
+  return !toKeep_.empty() || (!queue_.empty() && finished_.size() < kHeldResults && !handing_);
+}
+
+void SvgWorker::handedOver() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!handing_) return;
+    handing_ = false;
+  }
+  wake_.notify_one();
 }
 
 void SvgWorker::request(std::vector<PictureJob> jobs) {
@@ -128,23 +150,21 @@ std::optional<PictureResult> SvgWorker::claim(const PictureJob& job) {
     return std::nullopt;
   }
   progress_.wait(lock, [&] { return running_ != job; });
-  return take(lock, job);
+  return take(job);
 }
 
 std::optional<PictureResult> SvgWorker::takeIfFinished(const PictureJob& job) {
   std::unique_lock lock(mutex_);
-  return take(lock, job);
+  return take(job);
 }
 
-std::optional<PictureResult> SvgWorker::take(std::unique_lock<std::mutex>& lock,
-                                             const PictureJob& job) {
+std::optional<PictureResult> SvgWorker::take(const PictureJob& job) {
   auto it = std::find_if(finished_.begin(), finished_.end(),
                          [&](const PictureResult& r) { return r.job == job; });
   if (it == finished_.end()) return std::nullopt;
   PictureResult result = std::move(*it);
   finished_.erase(it);
-  lock.unlock();
-  wake_.notify_one();
+  handing_ = true;
   return result;
 }
 
@@ -171,8 +191,7 @@ std::optional<PictureResult> SvgWorker::takeFinished() {
   if (finished_.empty()) return std::nullopt;
   PictureResult result = std::move(finished_.front());
   finished_.erase(finished_.begin());
-  lock.unlock();
-  wake_.notify_one();
+  handing_ = true;
   return result;
 }
 
@@ -192,7 +211,7 @@ void SvgWorker::step() {
   std::unique_lock lock(mutex_);
   if (threaded_) return;
   keepWaiting(lock);
-  if (queue_.empty() || finished_.size() >= kHeldResults) return;
+  if (queue_.empty() || finished_.size() >= kHeldResults || handing_) return;
   const PictureJob job = queue_.front();
   queue_.pop_front();
   lock.unlock();
@@ -208,7 +227,7 @@ void SvgWorker::run() {
     wake_.wait(lock, [&] { return stopping_ || canStart(); });
     if (stopping_) break;
     keepWaiting(lock);
-    if (queue_.empty() || finished_.size() >= kHeldResults) continue;
+    if (queue_.empty() || finished_.size() >= kHeldResults || handing_) continue;
     running_ = std::move(queue_.front());
     queue_.pop_front();
     const PictureJob job = *running_;

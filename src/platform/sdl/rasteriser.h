@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -14,9 +15,15 @@ struct SDL_Surface;
 
 namespace fv::sdl {
 
+// The one pixel format of every surface that becomes a texture (pictures, stand-ins and text):
+// RGBA bytes in memory, as the SVG reader writes them. The software GL driver compiles a
+// program for each texture format it draws, so a second format would cost a second set of
+// programs and their memory, and the first draw of each.
+inline constexpr std::uint32_t kTextureFormat = 0x16762004u;  // SDL_PIXELFORMAT_ABGR8888
+
 // Rasterises the SVG picture `name` below `artDir` to fit width x height pixels (the reader
-// keeps the picture's aspect). Returns an RGBA surface the caller frees, or null with `error`
-// naming the picture and the reason.
+// keeps the picture's aspect). Returns a surface in kTextureFormat the caller frees, or null
+// with `error` naming the picture and the reason.
 SDL_Surface* rasterisePicture(const std::filesystem::path& artDir, const std::string& name,
                               int width, int height, std::string& error);
 
@@ -46,7 +53,9 @@ SDL_Surface* loadPicture(const std::filesystem::path& artDir, PictureDiskCache* 
 
 // Rasterises pictures ahead of need, in the order asked, on a thread of its own. Only surfaces
 // cross threads; the main thread turns them into textures. At most one finished picture waits
-// to be taken, so that surfaces never pile up in memory while the main thread is busy.
+// to be taken, so that surfaces never pile up in memory while the main thread is busy, and the
+// next picture starts only once the main thread says the last one taken is a texture and its
+// surface gone (handedOver), so that the picture being made never sits beside it.
 //
 // Without a thread (where the host has none), nothing runs until step() is called.
 class SvgWorker {
@@ -73,6 +82,9 @@ class SvgWorker {
   void keep(const PictureJob& job, SDL_Surface* surface);
   // The oldest finished result, if there is one.
   std::optional<PictureResult> takeFinished();
+  // The surface of the result last taken (by takeFinished, takeIfFinished or claim) is a
+  // texture or freed: the next picture may start.
+  void handedOver();
   // Whether anything is queued, running or finished and not yet taken.
   bool busy() const;
   // Waits until a result is finished or nothing is queued or running; false if timeoutMs
@@ -87,8 +99,9 @@ class SvgWorker {
   void run();
   // Whether the worker may start the next job.
   bool canStart() const;
-  // Takes the job's finished result, if there is one, and lets the lock go.
-  std::optional<PictureResult> take(std::unique_lock<std::mutex>& lock, const PictureJob& job);
+  // Takes the job's finished result, if there is one; the next job waits for handedOver().
+  // Called with the lock held.
+  std::optional<PictureResult> take(const PictureJob& job);
   // Writes the surfaces waiting for the disk cache; called and returns with the lock held.
   void keepWaiting(std::unique_lock<std::mutex>& lock);
 
@@ -102,6 +115,8 @@ class SvgWorker {
   std::deque<PictureResult> toKeep_;
   std::optional<PictureJob> running_;
   std::vector<PictureResult> finished_;
+  // A result was taken and its surface is not handed over yet.
+  bool handing_ = false;
   bool stopping_ = false;
   std::thread thread_;
 };

@@ -11,6 +11,8 @@
 #include <mutex>
 #endif
 
+#include "platform/sdl/rasteriser.h"
+
 namespace fv::sdl {
 namespace {
 
@@ -99,8 +101,8 @@ SDL_Surface* renderText(TTF_Font* font, const std::string& text, int maxWidth, T
                         std::string& error) {
   const std::vector<TextLine> lines = breakLines(font, text, maxWidth);
   const TextExtent extent = measureLines(font, lines);
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(
-      0, std::max(1, extent.width), std::max(1, extent.height), 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, extent.width),
+                                                    std::max(1, extent.height), 32, kTextureFormat);
   if (!out) {
     error = SDL_GetError();
     return nullptr;
