@@ -33,24 +33,26 @@ bool Engine::loadSceneNow(const std::string& name) {
   return activate(name);
 }
 
-// Replaces the running scene: builds and binds the new one, lets the store put back what it
-// auto-saved, then starts its behaviours, all before the first press.
-Scene* Engine::preloadScene(const std::string& name) {
-  if (preloaded_ && preloaded_->name() == name) return preloaded_.get();
+LoadResult Engine::build(const std::string& name) {
   LoaderPaths paths{s_.content.scenes(), s_.content.art(), s_.content.sounds(),
                     s_.content.root.filename().string()};
-  preloaded_ = loadScene(name, paths, s_.registry, clips_).scene;
+  return loadScene(name, paths, s_.registry, clips_);
+}
+
+Scene* Engine::preloadScene(const std::string& name) {
+  if (!preloaded_ || preloaded_->name() != name) preloaded_ = build(name).scene;
   return preloaded_.get();
 }
 
+// Replaces the running scene: builds and binds the new one (or takes the one built ahead),
+// lets the store put back what it auto-saved, then starts its behaviours, all before the first
+// press.
 bool Engine::activate(const std::string& name) {
   LoadResult result;
   if (preloaded_ && preloaded_->name() == name) {
     result.scene = std::move(preloaded_);
   } else {
-    LoaderPaths paths{s_.content.scenes(), s_.content.art(), s_.content.sounds(),
-                      s_.content.root.filename().string()};
-    result = loadScene(name, paths, s_.registry, clips_);
+    result = build(name);
   }
   if (!result.scene) {
     lastError_ = result.errors.empty() ? name + ": could not be loaded" : result.errors.front();

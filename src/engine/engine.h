@@ -16,6 +16,7 @@
 #include "engine/log.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
+#include "engine/scene_loader.h"
 #include "engine/services.h"
 #include "engine/tween.h"
 
@@ -160,6 +161,8 @@ class Engine {
   void dispatchInput();
   void syncLoops();
   bool activate(const std::string& name);
+  // Builds and binds a scene from the content's files, nothing of it started.
+  LoadResult build(const std::string& name);
   // Turns a touch held long enough into a hold, and ends outlines whose time is up.
   void advanceHold();
   void addOutline(const GameObject& o, DrawList& out) const;

@@ -323,6 +323,24 @@ const CachedTexture* Painter::adopt(TextureKey key, SDL_Surface* surface, std::s
   return cache_.insert(std::move(key), texture, w, h, opaque);
 }
 
+namespace {
+
+// Adds the time from its making to its end to the frame's rasterising time.
+class FrameRasterClock {
+ public:
+  explicit FrameRasterClock(std::chrono::steady_clock::duration& total)
+      : total_(total), started_(std::chrono::steady_clock::now()) {}
+  ~FrameRasterClock() { total_ += std::chrono::steady_clock::now() - started_; }
+  FrameRasterClock(const FrameRasterClock&) = delete;
+  FrameRasterClock& operator=(const FrameRasterClock&) = delete;
+
+ private:
+  std::chrono::steady_clock::duration& total_;
+  std::chrono::steady_clock::time_point started_;
+};
+
+}  // namespace
+
 bool Painter::wantsStandIn(int w, int h) const {
   return config_.standInDivisor > 1 &&
          (static_cast<long long>(w) * h >= static_cast<long long>(config_.standInMinPixels) ||
@@ -348,9 +366,11 @@ const CachedTexture* Painter::standIn(TextureKey key, const PictureJob& job) {
   const int w = std::max(1, job.width / divisor);
   const int h = std::max(1, job.height / divisor);
   std::string error;
-  const auto started = std::chrono::steady_clock::now();
-  SDL_Surface* surface = rasterisePicture(config_.artDir, job.picture, w, h, error);
-  frameRaster_ += std::chrono::steady_clock::now() - started;
+  SDL_Surface* surface = nullptr;
+  {
+    const FrameRasterClock clock(frameRaster_);
+    surface = rasterisePicture(config_.artDir, job.picture, w, h, error);
+  }
   if (!surface) {
     fail(failedPictures_, job.picture, error);
     return nullptr;
@@ -408,19 +428,17 @@ const CachedTexture* Painter::pictureTexture(const std::string& picture, int w, 
       return tex;
     }
     if (disk_ && nameStaysBelowFolder(picture)) {
-      const auto started = std::chrono::steady_clock::now();
+      const FrameRasterClock clock(frameRaster_);
       result.surface = disk_->load(picture, config_.artDir / picture, w, h);
-      frameRaster_ += std::chrono::steady_clock::now() - started;
     }
     if (!result.surface) return standIn(std::move(key), job);
   } else {
-    const auto started = std::chrono::steady_clock::now();
+    const FrameRasterClock clock(frameRaster_);
     if (auto claimed = worker_->claim(job)) {
       result = std::move(*claimed);
     } else {
       result.surface = loadPicture(config_.artDir, disk_.get(), job, result.error, &rasterised);
     }
-    frameRaster_ += std::chrono::steady_clock::now() - started;
   }
   ++stats_.rasterisedSync;
   // A picture the frame had to wait for is kept on disk (by the worker, after the frame), so
